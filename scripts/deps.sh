@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Skyvane builds and tests with, when they are missing.
+# As root it installs them; otherwise it names them and stops.
+set -euo pipefail
+packages=(
+  g++ cmake pkg-config python3
+  libncurses-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libchafa-dev libglib2.0-dev
+  hershey-fonts-data console-setup-linux
+  libcli11-dev nlohmann-json3-dev
+  tmux
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Skyvane needs these Debian packages: ${missing[*]}" >&2
+  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
