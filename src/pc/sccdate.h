@@ -1,0 +1,33 @@
+// The three date and time helpers of the SoftC Database Library that the shell relies on
+// (Overview "Platform interfaces"; Parts 1.1 and 1.2), from the local system clock.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+namespace pc {
+
+// 1 for a Gregorian leap year (divisible by 4 and not by 100, or divisible by 400), else 0.
+int sccdileap(int year);
+
+// Today's local date: year in full, month 1-12, day 1-31, day of week 0 = Sunday.
+void sccdiget(int* year, int* month, int* day, int* dayofweek);
+void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day,
+              std::int16_t* dayofweek);
+
+// The local time of day: hour 0-23, minute, second, hundredths of a second.
+void scctiget(int* hour, int* minute, int* second, int* hundredths);
+void scctiget(std::int16_t* hour, std::int16_t* minute, std::int16_t* second,
+              std::int16_t* hundredths);
+
+// Test hook: the instant the two getters read (converted with localtime, so the TZ
+// environment variable applies). An empty function restores the system clock
+// (clock_gettime(CLOCK_REALTIME)).
+using ClockSource = std::function<std::timespec()>;
+void set_clock_source(ClockSource source);
+
+// A clock source that always gives the same instant, for deterministic runs.
+ClockSource fixed_clock(std::time_t seconds, long nanoseconds = 0);
+
+}  // namespace pc
