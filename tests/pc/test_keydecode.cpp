@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/keydecode.h"
+
+namespace {
+
+using pc::BiosKey;
+using pc::KeyDecoder;
+
+std::vector<BiosKey> decode(const std::string& bytes, bool flush = true) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    d.feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+    if (flush) d.timeout(out);
+    return out;
+}
+
+std::string show(const std::vector<BiosKey>& keys) {
+    std::string s;
+    char buf[16];
+    for (const BiosKey& k : keys) {
+        std::snprintf(buf, sizeof buf, "(%d,%02X)", k.ch, k.scan);
+        s += buf;
+    }
+    return s;
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<BiosKey> keys;
+};
+
+// clang-format off
+const Case kCases[] = {
+    {"letter a", "a", {{'a', 0x1E}}},
+    {"capital Q", "Q", {{'Q', 0x10}}},
+    {"digit 7", "7", {{'7', 0x08}}},
+    {"blank", " ", {{' ', 0x39}}},
+    {"slash", "/", {{'/', 0x35}}},
+    {"CR is Enter", "\r", {{13, 0x1C}}},
+    {"LF is Enter", "\n", {{13, 0x1C}}},
+    {"DEL is Backspace", "\x7f", {{8, 0x0E}}},
+    {"^H is Backspace", "\x08", {{8, 0x0E}}},
+    {"Tab", "\t", {{9, 0x0F}}},
+    {"Ctrl-A", "\x01", {{1, 0x1E}}},
+    {"Ctrl-Q", "\x11", {{17, 0x10}}},
+    {"Ctrl-S", "\x13", {{19, 0x1F}}},
+    {"Ctrl-Z", "\x1a", {{26, 0x2C}}},
+    {"lone Esc", "\x1b", {{27, 0x01}}},
+    {"Esc Esc", "\x1b\x1b", {{27, 0x01}, {27, 0x01}}},
+    {"xterm Up", "\x1b[A", {{0, 0x48}}},
+    {"xterm Down", "\x1b[B", {{0, 0x50}}},
+    {"xterm Right", "\x1b[C", {{0, 0x4D}}},
+    {"xterm Left", "\x1b[D", {{0, 0x4B}}},
+    {"xterm Home", "\x1b[H", {{0, 0x47}}},
+    {"xterm End", "\x1b[F", {{0, 0x4F}}},
+    {"SS3 Up", "\x1bOA", {{0, 0x48}}},
+    {"SS3 Down", "\x1bOB", {{0, 0x50}}},
+    {"SS3 Home", "\x1bOH", {{0, 0x47}}},
+    {"SS3 End", "\x1bOF", {{0, 0x4F}}},
+    {"SS3 F1", "\x1bOP", {{0, 0x3B}}},
+    {"SS3 F2", "\x1bOQ", {{0, 0x3C}}},
+    {"SS3 F3", "\x1bOR", {{0, 0x3D}}},
+    {"SS3 F4", "\x1bOS", {{0, 0x3E}}},
+    {"Shift-Up tolerated", "\x1b[1;2A", {{0, 0x48}}},
+    {"Alt-Down tolerated", "\x1b[1;3B", {{0, 0x50}}},
+    {"Ctrl-Left", "\x1b[1;5D", {{0, 0x73}}},
+    {"Ctrl-Right", "\x1b[1;5C", {{0, 0x74}}},
+    {"Shift-F1 xterm", "\x1b[1;2P", {{0, 0x54}}},
+    {"Ctrl-F1 xterm", "\x1b[1;5P", {{0, 0x5E}}},
+    {"Alt-F1 xterm", "\x1b[1;3P", {{0, 0x68}}},
+    {"Shift-Tab", "\x1b[Z", {{0, 0x0F}}},
+    {"VT220 Home", "\x1b[1~", {{0, 0x47}}},
+    {"VT220 Ins", "\x1b[2~", {{0, 0x52}}},
+    {"VT220 Del", "\x1b[3~", {{0, 0x53}}},
+    {"VT220 End", "\x1b[4~", {{0, 0x4F}}},
+    {"VT220 PgUp", "\x1b[5~", {{0, 0x49}}},
+    {"VT220 PgDn", "\x1b[6~", {{0, 0x51}}},
+    {"rxvt Home", "\x1b[7~", {{0, 0x47}}},
+    {"rxvt End", "\x1b[8~", {{0, 0x4F}}},
+    {"VT220 F1", "\x1b[11~", {{0, 0x3B}}},
+    {"VT220 F4", "\x1b[14~", {{0, 0x3E}}},
+    {"VT220 F5", "\x1b[15~", {{0, 0x3F}}},
+    {"VT220 F6", "\x1b[17~", {{0, 0x40}}},
+    {"VT220 F7", "\x1b[18~", {{0, 0x41}}},
+    {"VT220 F8", "\x1b[19~", {{0, 0x42}}},
+    {"VT220 F9", "\x1b[20~", {{0, 0x43}}},
+    {"VT220 F10", "\x1b[21~", {{0, 0x44}}},
+    {"F11", "\x1b[23~", {{0, 0x85}}},
+    {"F12", "\x1b[24~", {{0, 0x86}}},
+    {"Shift-F5 xterm", "\x1b[15;2~", {{0, 0x58}}},
+    {"Ctrl-F10 xterm", "\x1b[21;5~", {{0, 0x67}}},
+    {"Ctrl-Del tolerated", "\x1b[3;5~", {{0, 0x53}}},
+    {"rxvt Ctrl-F1", "\x1b[11^", {{0, 0x5E}}},
+    {"rxvt Shift-F2", "\x1b[12$", {{0, 0x55}}},
+    {"rxvt Ctrl-Home", "\x1b[7^", {{0, 0x77}}},
+    {"rxvt Shift-Up", "\x1b[a", {{0, 0x48}}},
+    {"rxvt Ctrl-Left", "\x1bOd", {{0, 0x73}}},
+    {"Linux console F1", "\x1b[[A", {{0, 0x3B}}},
+    {"Linux console F5", "\x1b[[E", {{0, 0x3F}}},
+    {"keypad Enter", "\x1bOM", {{13, 0x1C}}},
+    {"Alt-x", "\x1bx", {{0, 0x2D}}},
+    {"Alt-X", "\x1bX", {{0, 0x2D}}},
+    {"Alt-q", "\x1bq", {{0, 0x10}}},
+    {"Alt-m", "\x1bm", {{0, 0x32}}},
+    {"Alt-1", "\x1b" "1", {{0, 0x78}}},
+    {"Alt-0", "\x1b" "0", {{0, 0x81}}},
+    {"Alt-O by timeout", "\x1bO", {{0, 0x18}}},
+    {"Alt-[ by timeout", "\x1b[", {{0, 0x1A}}},
+    {"Alt-Backspace", "\x1b\x7f", {{0, 0x0E}}},
+    {"Esc then Enter", "\x1b\r", {{0, 0x1C}}},
+    {"Esc then Tab", "\x1b\t", {{27, 0x01}, {9, 0x0F}}},
+    {"Esc Esc Up (rxvt Alt-Up)", "\x1b\x1b[A", {{0, 0x48}}},
+    {"three Escs", "\x1b\x1b\x1b", {{27, 0x01}, {27, 0x01}, {27, 0x01}}},
+    {"unknown CSI dropped whole", "\x1b[99~x", {{'x', 0x2D}}},
+    {"unknown final dropped", "\x1b[5y", {}},
+    {"SGR mouse report dropped", "\x1b[<0;10;5Mq", {{'q', 0x10}}},
+    {"focus report dropped", "\x1b[I\x1b[O", {}},
+    {"bracketed paste markers dropped", "\x1b[200~ab\x1b[201~", {{'a', 0x1E}, {'b', 0x30}}},
+    {"overlong sequence dropped", "\x1b[" + std::string(100, '1') + "~z", {{'z', 0x2C}}},
+    {"control breaks a sequence", "\x1b[1\r", {{13, 0x1C}}},
+    {"incomplete CSI dropped at timeout", "\x1b[1;5", {}},
+    {"Esc breaks a sequence", "\x1b[1\x1b[B", {{0, 0x50}}},
+    {"run of keys", "ab\x1b[A\r", {{'a', 0x1E}, {'b', 0x30}, {0, 0x48}, {13, 0x1C}}},
+    {"UTF-8 e acute", "\xc3\xa9", {{0x82, 0}}},
+    {"UTF-8 u umlaut", "\xc3\xbc", {{0x81, 0}}},
+    {"UTF-8 without CP437 place", "\xe2\x82\xac" "a", {{'a', 0x1E}}},
+    {"broken UTF-8 dropped", "\xc3" "a", {{'a', 0x1E}}},
+    {"stray continuation dropped", "\x80" "b", {{'b', 0x30}}},
+};
+// clang-format on
+
+TEST(KeyDecoder, TableOfSequences) {
+    for (const Case& c : kCases) {
+        EXPECT_EQ(show(decode(c.bytes)), show(c.keys)) << c.what;
+    }
+}
+
+TEST(KeyDecoder, EverySplitOfASequenceGivesTheSameKeys) {
+    for (const Case& c : kCases) {
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            KeyDecoder d;
+            std::vector<BiosKey> out;
+            auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
+            d.feed(p, cut, out);
+            d.feed(p + cut, c.bytes.size() - cut, out);
+            d.timeout(out);
+            EXPECT_EQ(show(out), show(c.keys)) << c.what << " cut at " << cut;
+        }
+    }
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    const unsigned char esc = 27;
+    d.feed(&esc, 1, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(d.pending());
+    d.timeout(out);
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(show(out), show({{27, 0x01}}));
+    // After the timeout, a following letter is a letter, not Alt.
+    const unsigned char x = 'x';
+    d.feed(&x, 1, out);
+    EXPECT_EQ(show(out), show({{27, 0x01}, {'x', 0x2D}}));
+}
+
+TEST(KeyDecoder, CompleteSequenceLeavesNothingPending) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    const std::string up = "\x1b[A";
+    d.feed(reinterpret_cast<const unsigned char*>(up.data()), 2, out);
+    EXPECT_TRUE(d.pending());
+    d.feed(reinterpret_cast<const unsigned char*>(up.data()) + 2, 1, out);
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(show(out), show({{0, 0x48}}));
+    d.timeout(out);  // a timeout with nothing pending adds nothing
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(KeyDecoder, KeyNames) {
+    struct Named {
+        const char* name;
+        BiosKey key;
+    };
+    // clang-format off
+    const Named names[] = {
+        {"Up", {0, 0x48}}, {"Down", {0, 0x50}}, {"Left", {0, 0x4B}}, {"Right", {0, 0x4D}},
+        {"Home", {0, 0x47}}, {"End", {0, 0x4F}}, {"PgUp", {0, 0x49}}, {"PgDn", {0, 0x51}},
+        {"Ins", {0, 0x52}}, {"Del", {0, 0x53}}, {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}},
+        {"Tab", {9, 0x0F}}, {"Shift-Tab", {0, 0x0F}}, {"Backspace", {8, 0x0E}},
+        {"F1", {0, 0x3B}}, {"F9", {0, 0x43}}, {"F10", {0, 0x44}},
+        {"Ctrl-A", {1, 0x1E}}, {"Ctrl-Q", {17, 0x10}}, {"Ctrl-Z", {26, 0x2C}},
+        {"Alt-A", {0, 0x1E}}, {"Alt-X", {0, 0x2D}}, {"Alt-Z", {0, 0x2C}},
+        {"Ctrl-F1", {0, 0x5E}}, {"Alt-F10", {0, 0x71}}, {"Shift-F2", {0, 0x55}},
+        {"a", {'a', 0x1E}}, {"7", {'7', 0x08}}, {" ", {' ', 0x39}}, {"/", {'/', 0x35}},
+    };
+    // clang-format on
+    for (const Named& n : names) {
+        auto k = pc::key_by_name(n.name);
+        ASSERT_TRUE(k.has_value()) << n.name;
+        EXPECT_EQ(show({*k}), show({n.key})) << n.name;
+    }
+    for (const char* bad : {"", "F0", "F13", "Ctrl-", "Alt-FF", "Hyper-A", "Upp", "\x01"}) {
+        EXPECT_FALSE(pc::key_by_name(bad).has_value()) << bad;
+    }
+}
+
+}  // namespace
