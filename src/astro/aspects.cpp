@@ -1,0 +1,38 @@
+// Part 4.2: calcasp and matrixcalc.
+#include "astro/aspects.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "astro/zodiac.h"
+
+namespace astro {
+
+char ASPECT[4] = {};
+double sunorb = 0;
+double plnorb = 0;
+char aspgrid[15][15][4] = {};
+
+void calcasp(double a, double b, double orb) {
+    double c = std::abs(a - b);
+    if (c > 180) c = 360 - c;
+    std::strcpy(ASPECT, "---");
+    if (c == 0 || c < orb) std::strcpy(ASPECT, "CJN");
+    for (int row = 2; row <= 11; ++row) {
+        const double angle = kAspectAngles[row];
+        if (angle - orb < c && c < angle + orb) std::strcpy(ASPECT, kAspectCodes[row]);
+    }
+}
+
+void matrixcalc() {
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const bool sun = i == 1 || i == 2 || j == 1 || j == 2 || j == 14 || j == 15;
+            const double orb = sun ? sunorb : plnorb;
+            calcasp(chartA[i - 1], chartB[j - 1], orb);
+            std::strcpy(aspgrid[i - 1][j - 1], ASPECT);
+        }
+    }
+}
+
+}  // namespace astro
