@@ -1,0 +1,247 @@
+#include "ui/key.h"
+
+#include <array>
+#include <new>
+
+#include "pc/pc.h"
+
+namespace ui {
+
+int16_t* keyBuffer = nullptr;
+int16_t keyBuffHead = 0;
+int16_t keyBuffTail = 0;
+int16_t playBuffSize = 128;
+
+int16_t* recordBuffer = nullptr;
+int16_t recordSize = 0;
+int16_t recordCount = 0;
+int16_t recordOn = 0;
+
+KeyLink* rootLink = nullptr;
+
+KeyHook __mouseHook = nullptr;
+KeyHook __idleHook = nullptr;
+KeyFilter __keyFilter = nullptr;
+
+namespace {
+
+std::array<uint8_t, 256> identity_table() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i);
+    return t;
+}
+
+std::array<uint8_t, 256> translation = identity_table();
+int16_t bufferMadeFor = 0;  // playBuffSize when keyBuffer was made
+int16_t pressCount = 0;
+
+// Codes past the table (scan codes of 0x80 and more after the reduction, such as Ctrl-PgUp or
+// F11) have no entry, so they pass untranslated.
+int16_t translate(int16_t raw) {
+    return (raw >= 0 && raw <= 255) ? static_cast<int16_t>(translation[raw]) : raw;
+}
+
+int16_t queued() {
+    if (!keyBuffer || playBuffSize <= 0) return 0;
+    return static_cast<int16_t>((keyBuffHead - keyBuffTail + playBuffSize) % playBuffSize);
+}
+
+void free_queue() {
+    delete[] keyBuffer;
+    keyBuffer = nullptr;
+    keyBuffHead = keyBuffTail = 0;
+}
+
+}  // namespace
+
+int16_t k_code(uint8_t ch, uint8_t scan) {
+    if (ch != 0) return ch;
+    if (scan >= 0x85) scan = static_cast<uint8_t>(scan - 5);
+    return static_cast<int16_t>(scan + 128);
+}
+
+int16_t k_pressed() {
+    if (__mouseHook) __mouseHook();
+    if (++pressCount >= 25) {
+        pressCount = 0;
+        if (__idleHook) __idleHook();
+    }
+    if (keyBuffer && keyBuffHead != keyBuffTail) return 1;
+    return pc::key_waiting() ? 1 : 0;
+}
+
+int16_t k_read() {
+    while (!k_pressed()) {
+    }
+    int16_t raw;
+    if (keyBuffer && keyBuffHead != keyBuffTail) {
+        raw = keyBuffer[keyBuffTail];
+        if (++keyBuffTail >= playBuffSize) keyBuffTail = 0;
+    } else {
+        const pc::BiosKey key = pc::read_key();
+        raw = k_code(key.ch, key.scan);
+        if (recordOn && recordBuffer && recordCount < recordSize) {
+            recordBuffer[recordCount++] = raw;
+        }
+    }
+    int16_t key = translate(raw);
+    if (__keyFilter) key = translate(__keyFilter(key));
+    for (KeyLink* link = rootLink; link; link = link->next) {
+        if (link->key == key) {
+            link->function(key);
+            break;
+        }
+    }
+    return key;
+}
+
+int16_t k_playkey(int16_t key) {
+    if (keyBuffer && bufferMadeFor != playBuffSize) free_queue();
+    // A queue of fewer than two places could never hold a key.
+    if (playBuffSize < 2) return 0;
+    if (!keyBuffer) {
+        keyBuffer = new (std::nothrow) int16_t[playBuffSize + 1];
+        if (!keyBuffer) return 0;
+        bufferMadeFor = playBuffSize;
+        keyBuffHead = keyBuffTail = 0;
+    }
+    keyBuffer[keyBuffHead] = key;
+    if (++keyBuffHead >= playBuffSize) keyBuffHead = 0;
+    // Catching up with the reader drops the oldest key rather than emptying the queue.
+    if (keyBuffHead == keyBuffTail) {
+        if (++keyBuffTail >= playBuffSize) keyBuffTail = 0;
+    }
+    return queued();
+}
+
+int16_t k_play(const int16_t* keys) {
+    int16_t count = 0;
+    if (!keys) return 0;
+    for (; *keys; ++keys) {
+        if (keyBuffer && bufferMadeFor == playBuffSize && queued() >= playBuffSize - 1) break;
+        if (!k_playkey(*keys)) break;
+        ++count;
+    }
+    return count;
+}
+
+int16_t k_playsize(int16_t size) {
+    const int16_t old = playBuffSize;
+    playBuffSize = size;
+    return old;
+}
+
+int16_t k_clear() {
+    while (k_pressed()) k_read();
+    return 0;
+}
+
+int16_t k_map(int16_t key, int16_t value) {
+    if (key < 0 || key > 255) return 0;
+    const int16_t old = translation[key];
+    translation[key] = static_cast<uint8_t>(value);
+    return old;
+}
+
+void k_reset() {
+    translation = identity_table();
+}
+
+int16_t k_record(int16_t size) {
+    delete[] recordBuffer;
+    recordBuffer = nullptr;
+    recordSize = recordCount = 0;
+    recordOn = 0;
+    if (size <= 0) return 1;
+    recordBuffer = new (std::nothrow) int16_t[size + 1];
+    if (!recordBuffer) return 0;
+    recordSize = size;
+    recordOn = 1;
+    return 1;
+}
+
+int16_t* k_stop() {
+    if (recordBuffer) recordBuffer[recordCount] = 0;
+    recordOn = 0;
+    recordCount = 0;
+    return recordBuffer;
+}
+
+int16_t k_free() {
+    return static_cast<int16_t>(recordSize - recordCount);
+}
+
+int16_t k_setprocess(int16_t key, KeyFunction function) {
+    KeyLink** tail = &rootLink;
+    for (; *tail; tail = &(*tail)->next) {
+        // One function per key: attaching again replaces it.
+        if ((*tail)->key == key) {
+            (*tail)->function = function;
+            return 1;
+        }
+    }
+    KeyLink* link = new (std::nothrow) KeyLink{key, nullptr, function};
+    if (!link) return 0;
+    *tail = link;
+    return 1;
+}
+
+int16_t k_clearprocess(int16_t key) {
+    if (!rootLink) return 1;
+    for (KeyLink** p = &rootLink; *p; p = &(*p)->next) {
+        if ((*p)->key == key) {
+            KeyLink* gone = *p;
+            *p = gone->next;
+            delete gone;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+KeyHook k_idle(KeyHook hook) {
+    KeyHook old = __idleHook;
+    __idleHook = hook;
+    return old;
+}
+
+KeyFilter k_filter(KeyFilter filter) {
+    KeyFilter old = __keyFilter;
+    __keyFilter = filter;
+    return old;
+}
+
+KeyHook k_mouse(KeyHook hook) {
+    KeyHook old = __mouseHook;
+    __mouseHook = hook;
+    return old;
+}
+
+int16_t k_rate(int16_t delay, int16_t rate) {
+    pc::set_typematic(static_cast<uint8_t>(delay), static_cast<uint8_t>(rate));
+    return 0;
+}
+
+uint8_t k_shift() {
+    return pc::peekb(pc::kBiosSeg, pc::kBdaShift);
+}
+
+uint8_t k_setshift(uint8_t shift) {
+    const uint8_t old = k_shift();
+    pc::pokeb(pc::kBiosSeg, pc::kBdaShift, shift);
+    return old;
+}
+
+void k_shutdown() {
+    free_queue();
+    bufferMadeFor = 0;
+    playBuffSize = 128;
+    k_record(0);
+    while (rootLink) k_clearprocess(rootLink->key);
+    k_reset();
+    __mouseHook = __idleHook = nullptr;
+    __keyFilter = nullptr;
+    pressCount = 0;
+}
+
+}  // namespace ui
