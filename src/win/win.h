@@ -1,0 +1,230 @@
+// The text window manager: overlapping framed windows on the 80 x 25 PC text screen, with
+// shadows, titles, a colour map, text output at each window's own cursor, and opening and
+// closing effects. Windows are known by small positive handles chosen by the caller; handle 0
+// is the whole screen, under every open window.
+//
+// Occlusion is kept exact cell by cell: a window's save buffer holds what lies under it at its
+// level of the stack, and a cell written on behalf of a window that another window covers goes
+// into the covering window's save buffer instead of onto the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace win {
+
+// ---- Window Control Block ----------------------------------------------------------------------
+// One record per defined window (the screen itself is the record of handle 0). The user
+// interface reads fields of it through w_wcb, so the order of the fields is kept fixed.
+// Coordinates are absolute screen columns and rows counted from 0.
+struct WCB {
+    int16_t handle;  // the caller's handle; 0 for the screen record
+    WCB* defPrev;    // definition list, toward the top of the stack
+    WCB* defNext;    // definition list, toward the bottom
+    WCB* openUp;     // next open window above; the screen record ends the chain
+    WCB* openDown;   // next open window below; the screen record ends the chain
+    uint8_t outerLeft;
+    uint8_t outerTop;
+    uint8_t outerRight;
+    uint8_t outerBottom;
+    uint8_t textLeft;
+    uint8_t textTop;
+    uint8_t textRight;
+    uint8_t textBottom;
+    uint8_t* saveBuf;  // cells under the window (character, attribute); null while closed
+    uint8_t curCol;    // text cursor, relative to textLeft
+    uint8_t curRow;    // text cursor, relative to textTop
+    uint8_t textAttr;
+    uint8_t borderAttr;
+    uint8_t effect;  // opening effect code
+    uint8_t border;  // bits 0-5 frame type, bit 6 see-through shadow, bit 7 shadow
+    uint8_t titleLen;
+    uint8_t titleText[80];  // not terminated
+    uint8_t titlePos;       // 0..5
+    uint8_t titleAttr;
+    uint8_t hasTitle;
+    uint8_t titleBracket;  // 0..18
+    uint8_t isOpen;
+    uint8_t rowBytes;  // 2 x outer width
+    uint8_t rowCount;  // outer height
+    uint16_t videoSeg;
+    uint8_t reserved[12];
+};
+
+// Border byte bits.
+constexpr uint8_t kShadow = 0x80;
+constexpr uint8_t kSeeThrough = 0x40;
+constexpr uint8_t kFrameMask = 0x3F;
+
+// Error codes (w_geterr).
+constexpr int kErrNone = -1;
+constexpr int kErrNotOpen = -2;
+constexpr int kErrUnknown = -3;
+constexpr int kErrFrame = -4;
+constexpr int kErrEffect = -5;
+constexpr int kErrNoMemory = -6;
+constexpr int kErrEdge = -8;
+
+// ---- Library globals ---------------------------------------------------------------------------
+extern WCB* screenWcb;  // the screen record; null before the first w_init
+extern bool started;
+extern int16_t errCode;
+extern uint8_t growStep;        // w_incresize
+extern int16_t growRate;        // w_growrate, milliseconds between effect steps
+extern int16_t dissolveSpeed;   // w_dspeed, milliseconds per restored cell
+extern int16_t panelWidth;      // w_panelwidth
+extern uint8_t shadeAttr;       // w_shade
+extern uint8_t autoReshade;     // w_autoreshade
+extern uint8_t wrapFlag;        // w_wrap
+extern uint8_t mappingFlag;     // w_mapping; the map applies only when exactly 1
+extern uint8_t screenWidth;     // w_swidth, bytes per screen row
+extern uint8_t writeMode;       // w_setwrite; bit 7 switches occlusion off
+extern uint8_t colorCursor[2];  // start and end scan lines, colour screens
+extern uint8_t monoCursor[2];   // the same, monochrome screen
+extern uint8_t cursorShown;
+extern uint16_t activeSeg;  // videoseg()
+extern uint8_t lastRow;     // lowest row a window may move to
+extern uint8_t colorMap[256];
+extern const uint8_t frameChars[13][6];
+extern const uint8_t titleBrackets[19][2];
+extern const uint8_t hlineChars[4][3];
+extern uint32_t dissolveState;  // random generator of the dissolve, kept across dissolves
+constexpr std::size_t kPrintBufSize = 512;
+extern char printBuf[kPrintBufSize];  // shared by w_printf, w_cprintf and w_tprintf
+
+// ---- Start and end -----------------------------------------------------------------------------
+void w_init();
+void w_dinit();
+int adapter();
+int cpu();
+
+// ---- Lifecycle ---------------------------------------------------------------------------------
+int w_def(int handle, int left, int top, int right, int bottom, int textAttr, int borderAttr,
+          int border, int effect);
+int w_title(int handle, const char* text, int position, int bracket, int attr);
+int w_open(int handle);
+int w_close(int handle);
+int w_sclose(int handle, int effect);
+int w_undef(int handle);
+int w_remove(int handle);
+int w_top(int handle);
+int w_move(int handle, int direction);
+int w_repos(int handle, int column, int row);
+int w_hide(int handle);
+int w_unhide(int handle);
+int w_store(int id, int handle);
+int w_restore(int id);
+int w_freestore(int handle);
+int w_hrestore(int handle, int row, int column, int count);
+int w_vrestore(int handle, int column, int row, int count);
+
+// ---- Queries and bulk operations ---------------------------------------------------------------
+int w_set(int handle);
+int w_getactive(int handle);
+WCB* w_wcb(int handle);
+int w_tophandle();
+int w_handle();
+int w_numberactive();
+int w_numberdefined();
+int w_nexthandle();
+void w_closeall();
+void w_undefall();
+void w_removeall();
+int w_geterr();
+
+// ---- Settings and state ------------------------------------------------------------------------
+int w_incresize(int step);
+int w_growrate(int ms);
+int w_dspeed(int ms);
+int w_panelwidth(int width);
+int w_shade(int attr);
+int w_autoreshade(int flag);
+int w_wrap(int flag);
+int w_mapping(int flag);
+int w_mapcolor(int index, int value);
+int w_swidth(int bytes);
+int w_setwrite(int mode);
+int w_getwrite();
+int w_overlap(int flag);
+unsigned videoseg();
+// Stores the scan lines for the current adapter kind and applies them; returns the old pair
+// as start x 256 + end.
+int w_csize(int start, int end);
+void w_con();
+void w_coff();
+int w_curs(int handle);
+
+// The 13-byte output state: colour cursor start and end, monochrome cursor start and end,
+// grow step, grow rate (16 bits, low byte first), write mode, wrap flag, cursor shown, cursor
+// column, cursor row, shadow attribute.
+constexpr std::size_t kStateSize = 13;
+void w_getstate(uint8_t* buffer);
+void w_putstate(const uint8_t* buffer);
+
+// The allocator of records, save buffers and snapshots: a function that gives a block of the
+// asked size (or null), and its release. Null puts the heap routines back.
+using AllocFn = void* (*)(std::size_t bytes);
+using FreeFn = void (*)(void* block);
+void w_alloc(AllocFn fn);
+void w_free(FreeFn fn);
+
+// ---- Screen output engine ----------------------------------------------------------------------
+// A cell packs the character in the low byte and the attribute in the high byte.
+void put_cell(WCB* w, int col, int row, uint8_t ch, uint8_t attr);
+uint16_t get_cell(WCB* w, int col, int row);
+void draw_frame(WCB* w, int left, int top, int right, int bottom, uint8_t textAttr,
+                uint8_t borderAttr, uint8_t border, int effect);
+int draw_title(WCB* w);
+void restore_corners(WCB* w);
+void scroll(WCB* w, int direction);
+void fixshade(WCB* w);  // FIXSHADE
+void auto_reshade(WCB* w);
+uint8_t map_colour(int attr);
+WCB* find_wcb(int handle);
+
+int w_reshade(int handle);
+int w_scroll(int handle, int direction);
+int w_recolor(int handle, int column, int row, int count, int attr);
+int w_recolorarea(int handle, int left, int top, int right, int bottom, int attr);
+int w_hline(int handle, int row, int style);
+int w_box(int handle, int left, int top, int right, int bottom, int textAttr, int borderAttr,
+          int border);
+int w_bputs(int handle, int where, int column, int attr, const char* text);
+int w_putabs(int handle, int column, int row, int ch, int attr);
+void noise(int cycles, int halfPeriod);
+
+// ---- Window text output ------------------------------------------------------------------------
+void WWRITE(int handle, const char* text, std::size_t length);
+int w_puts(int handle, const char* text);
+int w_putslf(int handle, const char* text);
+int w_center(int handle, const char* text);
+int w_centerlf(int handle, const char* text);
+int w_printf(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int w_cprintf(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int w_tprintf(int handle, int position, int bracket, int attr, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+int w_putc(int handle, int ch);
+int w_getc(int handle);
+int w_geta(int handle);
+int w_puta(int handle, int attr);
+int w_pos(int handle, int column, int row);
+int w_home(int handle);
+int w_getx(int handle);
+int w_gety(int handle);
+int w_color(int handle, int attr);
+int w_ccolor(int handle, int attr);
+int w_clear(int handle);
+int w_ereol(int handle);
+int w_fill(int handle, int count, int rows, int ch);
+int w_deline(int handle);
+int w_insline(int handle);
+int w_width(int handle);
+int w_height(int handle);
+int w_scrollarea(int handle, int left, int top, int right, int bottom);
+
+// ---- Opening and closing effects ---------------------------------------------------------------
+void open_effect(WCB* w);
+int w_disint(int handle);
+void delay(int ms);
+
+}  // namespace win
