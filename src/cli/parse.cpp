@@ -1,0 +1,141 @@
+#include "cli/parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "pc/sccdate.h"
+
+namespace cli {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+[[noreturn]] void fail(std::string_view option, const std::string& what) {
+    throw InputError(std::string(option) + ": " + what);
+}
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t pos = text.find(sep, start);
+        parts.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
+        if (pos == std::string_view::npos) return parts;
+        start = pos + 1;
+    }
+}
+
+int to_int(std::string_view digits) {
+    int v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return v;
+}
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n\f\v";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && pc::sccdileap(year) == 1) return 29;
+    return kDays[month - 1];
+}
+
+Date parse_date(std::string_view option, std::string_view text) {
+    const auto parts = split(text, '-');
+    if (parts.size() != 3 || parts[0].size() != 4 || !all_digits(parts[0]) || parts[1].size() > 2 ||
+        !all_digits(parts[1]) || parts[2].size() > 2 || !all_digits(parts[2]))
+        fail(option, quoted(text) + " is not a date of the form YYYY-MM-DD");
+    Date d{to_int(parts[0]), to_int(parts[1]), to_int(parts[2])};
+    if (d.month < 1 || d.month > 12)
+        fail(option, "month " + std::to_string(d.month) + " is outside 1 to 12");
+    const int last = days_in_month(d.year, d.month);
+    if (d.day < 1 || d.day > last)
+        fail(option, "day " + std::to_string(d.day) + " is outside 1 to " + std::to_string(last) +
+                         " for " + std::string(parts[0]) + "-" + std::string(parts[1]));
+    return d;
+}
+
+ClockTime parse_clock(std::string_view option, std::string_view text) {
+    const auto parts = split(text, ':');
+    bool ok = parts.size() == 2 || parts.size() == 3;
+    for (auto p : parts) ok = ok && p.size() <= 2 && all_digits(p);
+    if (!ok) fail(option, quoted(text) + " is not a time of the form HH:MM or HH:MM:SS");
+    ClockTime t{to_int(parts[0]), to_int(parts[1]), parts.size() == 3 ? to_int(parts[2]) : 0};
+    if (t.hours > 23) fail(option, "hour " + std::to_string(t.hours) + " is outside 0 to 23");
+    if (t.minutes > 59)
+        fail(option, "minutes " + std::to_string(t.minutes) + " are outside 0 to 59");
+    if (t.seconds > 59)
+        fail(option, "seconds " + std::to_string(t.seconds) + " are outside 0 to 59");
+    return t;
+}
+
+int parse_int(std::string_view option, std::string_view text, int lo, int hi) {
+    std::string_view body = text;
+    if (!body.empty() && body[0] == '+') body.remove_prefix(1);
+    long long v = 0;
+    const char* end = body.data() + body.size();
+    auto [ptr, ec] = std::from_chars(body.data(), end, v);
+    if (body.empty() || body[0] == '+' || ptr != end || ec == std::errc::invalid_argument)
+        fail(option, quoted(text) + " is not a whole number");
+    if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+        fail(option,
+             std::string(text) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(v);
+}
+
+bool read_real(std::string_view text, double* value) {
+    text = trim(text);
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text[0] == '+') return false;
+    const char* end = text.data() + text.size();
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+double parse_real(std::string_view option, std::string_view text) {
+    double v = 0;
+    if (!read_real(text, &v)) fail(option, quoted(text) + " is not a finite number");
+    return v;
+}
+
+Dms parse_dms(std::string_view option, std::string_view text, int max_deg) {
+    std::string_view body = text;
+    const bool negative = !body.empty() && body[0] == '-';
+    if (negative) body.remove_prefix(1);
+    const auto parts = split(body, ':');
+    bool ok = parts.size() <= 3 && parts[0].size() <= 3;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        ok = ok && all_digits(parts[i]) && (i == 0 || parts[i].size() <= 2);
+    if (!ok) fail(option, quoted(text) + " is not an angle of the form [-]D:M:S");
+    Dms a{to_int(parts[0]), parts.size() > 1 ? to_int(parts[1]) : 0,
+          parts.size() > 2 ? to_int(parts[2]) : 0};
+    if (a.min > 59) fail(option, "minutes " + std::to_string(a.min) + " are outside 0 to 59");
+    if (a.sec > 59) fail(option, "seconds " + std::to_string(a.sec) + " are outside 0 to 59");
+    if (a.deg > max_deg || (a.deg == max_deg && (a.min > 0 || a.sec > 0)))
+        fail(option, quoted(text) + " is beyond " + std::to_string(max_deg) + " degrees");
+    if (negative) a = {-a.deg, -a.min, -a.sec};
+    return a;
+}
+
+}  // namespace cli

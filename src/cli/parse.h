@@ -1,0 +1,46 @@
+// Checking the batch tool's option values. Every parser either returns a value in range or
+// throws InputError with one line that names the option and says what was wrong.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Date {
+    int year, month, day;
+};
+
+struct ClockTime {
+    int hours, minutes, seconds;
+};
+
+// Degrees, minutes and seconds of arc, all three carrying the sign of the text.
+struct Dms {
+    int deg, min, sec;
+};
+
+int days_in_month(int year, int month);
+
+// YYYY-MM-DD (month and day of one or two digits).
+Date parse_date(std::string_view option, std::string_view text);
+// HH:MM or HH:MM:SS on a 24-hour clock.
+ClockTime parse_clock(std::string_view option, std::string_view text);
+// A whole number in [lo, hi].
+int parse_int(std::string_view option, std::string_view text, int lo, int hi);
+// A finite decimal number.
+double parse_real(std::string_view option, std::string_view text);
+// [-]D:M:S (or D:M, or D) with |D| at most max_deg, M and S 0 to 59, and the whole angle not
+// beyond max_deg. The minus applies to every part.
+Dms parse_dms(std::string_view option, std::string_view text, int max_deg);
+
+// A finite number read from text; false when the text is not one. Shared with the reading of
+// standard input, where a bad line is reported and skipped instead of thrown.
+bool read_real(std::string_view text, double* value);
+
+}  // namespace cli
