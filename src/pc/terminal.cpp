@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -153,11 +154,7 @@ class TerminalBackend final : public detail::Backend {
         if (small_) {
             if (!shown_valid_) {
                 erase();
-                char msg[96];
-                std::snprintf(msg, sizeof msg,
-                              "Skyvane needs a terminal of at least 80 x 25 (this one is %d x %d)",
-                              COLS, LINES);
-                mvaddstr(0, 0, msg);
+                show_size_notice();
                 curs_set(0);
                 shown_valid_ = true;
                 refresh();
@@ -311,6 +308,40 @@ class TerminalBackend final : public detail::Backend {
                 const int pair = pair_of(fg, bg);
                 if (pair != 0) init_extended_pair(pair, fg, bg);
             }
+    }
+
+    // The notice, centred, broken between its two halves and then between words as the
+    // width demands.
+    void show_size_notice() {
+        char size[48];
+        std::snprintf(size, sizeof size, "(this one is %d x %d)", COLS, LINES);
+        const std::string first = "Skyvane needs a terminal of at least 80 x 25";
+        std::vector<std::string> lines;
+        if (int(first.size() + 1 + std::strlen(size)) <= COLS) {
+            lines.push_back(first + " " + size);
+        } else {
+            for (const std::string& part : {first, std::string(size)}) {
+                std::string line;
+                std::size_t at = 0;
+                while (at <= part.size()) {
+                    std::size_t end = part.find(' ', at);
+                    if (end == std::string::npos) end = part.size();
+                    const std::string word = part.substr(at, end - at);
+                    if (!line.empty() && int(line.size() + 1 + word.size()) > COLS) {
+                        lines.push_back(line);
+                        line.clear();
+                    }
+                    line += (line.empty() ? "" : " ") + word;
+                    at = end + 1;
+                }
+                if (!line.empty()) lines.push_back(line);
+            }
+        }
+        const int top = std::max(0, (LINES - int(lines.size())) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int left = std::max(0, (COLS - int(lines[i].size())) / 2);
+            mvaddnstr(top + int(i), left, lines[i].c_str(), COLS - left);
+        }
     }
 
     int pair_of(int fg, int bg) const { return bg * colours_ + (fg ^ 7); }

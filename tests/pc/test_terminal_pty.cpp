@@ -1,0 +1,248 @@
+// The terminal backend in a child process on a pseudo-terminal: the terminal modes it takes
+// and gives back, what it draws, the keys it reads.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PtyChild {
+  public:
+    PtyChild(int cols, int rows, const std::function<void(int report_fd)>& body) {
+        struct winsize ws {};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+        tcgetattr(slave_, &before_);
+        int report[2];
+        if (pipe(report) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(master_);
+            close(report[0]);
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+            dup2(slave_, 2);
+            if (slave_ > 2) close(slave_);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            body(report[1]);
+            _exit(3);
+        }
+        close(report[1]);
+        report_ = report[0];
+        fcntl(report_, F_SETFL, O_NONBLOCK);
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+
+    ~PtyChild() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {master_, slave_, report_})
+            if (fd >= 0) close(fd);
+    }
+
+    bool started() const { return pid_ > 0; }
+
+    // Reads what the child writes until pred holds or the time is up.
+    bool pump_until(const std::function<bool()>& pred, int timeout_ms = 5000) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Clock::now() < end) {
+            drain();
+            if (pred()) return true;
+            struct pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+            poll(fds, 2, 20);
+        }
+        drain();
+        return pred();
+    }
+
+    bool wait_exit(int timeout_ms = 5000) {
+        return pump_until(
+            [this] {
+                if (reaped_) return true;
+                if (waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+                return reaped_;
+            },
+            timeout_ms);
+    }
+
+    bool in_raw_mode() const {
+        struct termios t;
+        tcgetattr(slave_, &t);
+        return (t.c_lflag & (ECHO | ICANON)) == 0;
+    }
+
+    void send(const std::string& bytes) {
+        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+
+    void resize(int cols, int rows) {
+        struct winsize ws {};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);  // the kernel tells the child with SIGWINCH
+    }
+
+    pid_t pid() const { return pid_; }
+    int status() const { return status_; }
+    const struct termios& before() const { return before_; }
+    struct termios now() const {
+        struct termios t;
+        tcgetattr(slave_, &t);
+        return t;
+    }
+    std::string output;  // everything the child wrote to the terminal
+    std::string report;  // what it wrote to the report pipe
+
+  private:
+    void drain() {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(master_, buf, sizeof buf)) > 0) output.append(buf, std::size_t(n));
+        while ((n = read(report_, buf, sizeof buf)) > 0) report.append(buf, std::size_t(n));
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    int report_ = -1;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
+    struct termios before_ {};
+};
+
+void draw_box_and_wait(int) {
+    pc::use_terminal();
+    pc::set_cell(0, 0, {0xC9, 0x1F});
+    pc::set_cell(1, 0, {0xCD, 0x1F});
+    pc::set_cell(2, 0, {0xBB, 0x1F});
+    pc::set_cursor_shape(0x20, 0);  // hidden, as the program keeps it
+    pc::read_key();                 // presents, then waits
+}
+
+bool contains(const std::string& hay, const std::string& needle) {
+    return hay.find(needle) != std::string::npos;
+}
+
+TEST(TerminalPty, SigtermGivesTheTerminalBack) {
+    PtyChild child(100, 30, draw_box_and_wait);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.before().c_lflag & ECHO);
+    ASSERT_TRUE(child.before().c_lflag & ICANON);
+    // Wait until the screen is up: raw modes taken and the box drawn.
+    ASSERT_TRUE(child.pump_until([&] {
+        return child.in_raw_mode() && contains(child.output, "╔═╗");
+    })) << child.output;
+    EXPECT_FALSE(child.now().c_iflag & IXON);  // Ctrl-S and Ctrl-Q reach the program
+    EXPECT_TRUE(contains(child.output, "\x1b[?25l")) << "cursor not hidden";
+    const std::size_t mark = child.output.size();
+    kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFSIGNALED(child.status()));
+    EXPECT_EQ(WTERMSIG(child.status()), SIGTERM);
+    const struct termios after = child.now();
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_EQ(after.c_lflag, child.before().c_lflag);
+    EXPECT_EQ(after.c_iflag, child.before().c_iflag);
+    EXPECT_EQ(after.c_oflag, child.before().c_oflag);
+    const std::string tail = child.output.substr(mark);
+    EXPECT_TRUE(contains(tail, "\x1b[?1049l")) << "no exit from the alternate screen";
+    EXPECT_TRUE(contains(tail, "\x1b[?25h")) << "cursor not shown again";
+}
+
+TEST(TerminalPty, HangupAndInterruptAlsoGiveItBack) {
+    for (int sig : {SIGHUP, SIGINT}) {
+        PtyChild child(80, 25, draw_box_and_wait);
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
+        kill(child.pid(), sig);
+        ASSERT_TRUE(child.wait_exit()) << sig;
+        EXPECT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == sig) << sig;
+        EXPECT_EQ(child.now().c_lflag, child.before().c_lflag) << sig;
+    }
+}
+
+TEST(TerminalPty, DosOutputAppearsOnlyAfterTheTerminalIsBack) {
+    PtyChild child(80, 25, [](int) {
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'W', 0x07});
+        pc::delay(1);
+        pc::dos_print("KOV ERROR: gone$");
+        pc::dos_exit(1);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status()));
+    EXPECT_EQ(WEXITSTATUS(child.status()), 1);
+    const std::size_t leave = child.output.rfind("\x1b[?1049l");
+    const std::size_t text = child.output.find("KOV ERROR: gone");
+    ASSERT_NE(leave, std::string::npos);
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_LT(leave, text);
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+TEST(TerminalPty, KeysArriveAsBiosPairs) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'K', 0x07});
+        for (;;) {
+            const pc::BiosKey k = pc::read_key();
+            const std::string line = std::to_string(k.ch) + "," + std::to_string(k.scan) + ";";
+            [[maybe_unused]] ssize_t n = write(fd, line.data(), line.size());
+            if (k.ch == 'x') break;
+        }
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
+    // Up, Ctrl-Q, Ctrl-S, Enter, DEL, a lone Esc (sent on its own), then x.
+    child.send("\x1b[A\x11\x13\r\x7f");
+    ASSERT_TRUE(child.pump_until([&] { return child.report.size() >= 20; }));
+    child.send("\x1b");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "27,1;"); }));
+    child.send("x");
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_EQ(child.report, "0,72;17,16;19,31;13,28;8,14;27,1;120,45;");
+    EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+TEST(TerminalPty, SmallTerminalShowsTheNoticeUntilResized) {
+    PtyChild child(60, 20, draw_box_and_wait);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] {
+        return contains(child.output, "Skyvane needs a terminal of at least 80 x 25") &&
+               contains(child.output, "(this one is 60 x 20)");
+    })) << child.output;
+    EXPECT_FALSE(contains(child.output, "╔═╗"));
+    child.resize(90, 30);
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.output, "╔═╗"); })) << child.output;
+    kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+}  // namespace
