@@ -1,0 +1,59 @@
+#include "app/app.h"
+#include "app/state.h"
+#include "astro/ephemtable.h"
+#include "astro/globals.h"
+#include "win/win.h"
+
+namespace app {
+
+namespace {
+
+void print_pieces(int handle, const astro::Pieces& pieces) {
+    for (const astro::Piece& p : pieces) {
+        win::w_color(handle, p.attr);
+        win::w_puts(handle, p.text.c_str());
+    }
+}
+
+}  // namespace
+
+void run_ephemeris() {
+    using namespace astro;
+    // The table and, over the same rectangle, its cover: defined in this order, the cover lies
+    // on top, so everything written to the table lands in the cover's save buffer until the
+    // cover closes.
+    win::w_def(kTable, 2, 1, 77, 23, 0x0e, 0x09, 0, 5);
+    win::w_def(kCover, 2, 1, 77, 23, 0x11, 0x11, 0, 5);
+    win::w_open(kTable);
+    win::w_open(kCover);
+    win::w_clear(kTable);
+    win::w_bputs(kTable, 0, kPromptColumn, kAttrLabel, kPrompt);
+
+    // The instant the aspect screen takes as chart A.
+    remember_table_start();
+
+    win::w_pos(kCover, 22, 11);
+    win::w_color(kCover, kAttrCover);
+    win::w_puts(kCover, kCalculating);
+
+    win::w_pos(kTable, kHeaderColumn, kHeaderRow);
+    print_pieces(kTable, header_pieces(startClock));
+    win::w_pos(kTable, 0, kColumnHeaderRow);
+    win::w_color(kTable, kAttrColumns);
+    win::w_printf(kTable, "%s\n\n", kColumnHeader);
+
+    table_begin();  // day from dayofmonth, juldate from caljuldt2
+    for (int row = 0; row < kTableRows; ++row) {
+        win::w_puts(kCover, ".");
+        // A row without Pluto's mark stops one column short of the edge, where the window
+        // does not wrap: every row starts at the head of its own line.
+        win::w_pos(kTable, 0, kFirstRow + row);
+        print_pieces(kTable, table_next_row());
+        win::w_coff();
+    }
+
+    win::w_sclose(kCover, 1);
+    win::w_undef(kCover);
+}
+
+}  // namespace app

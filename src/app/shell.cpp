@@ -1,0 +1,163 @@
+#include <ctime>
+
+#include "app/app.h"
+#include "app/beg_end.h"
+#include "app/state.h"
+#include "app/sysdate.h"
+#include "astro/globals.h"
+#include "pc/pc.h"
+#include "pc/sccdate.h"
+#include "ui/key.h"
+#include "ui/menu.h"
+#include "win/win.h"
+
+namespace app {
+
+std::int16_t lastChoice = 1;
+const char* choice[5] = {"&Use Another Start Date", "&Run Ephemeris", "&Calculate Aspects",
+                         "Quit Program{^Q}", ""};
+astro::HourClock startClock = astro::HourClock::typed12;
+std::optional<StartInstant> lastTableStart;
+
+StartInstant current_start() {
+    using namespace astro;
+    return {month,   dayofmonth, year, hours,   minutes,   seconds,
+            morneve, TIMEZONE,   WAR,  SAVINGS, startClock};
+}
+
+void set_start(const StartInstant& s) {
+    using namespace astro;
+    month = s.month;
+    dayofmonth = s.dayofmonth;
+    year = s.year;
+    hours = s.hours;
+    minutes = s.minutes;
+    seconds = s.seconds;
+    morneve = s.morneve;
+    TIMEZONE = s.TIMEZONE;
+    WAR = s.WAR;
+    SAVINGS = s.SAVINGS;
+    startClock = s.clock;
+}
+
+void remember_table_start() {
+    lastTableStart = current_start();
+}
+
+Place current_place() {
+    using namespace astro;
+    return {LATDEG, LATMIN, LATSEC, LONGDEG, LONGMIN, LONGSEC};
+}
+
+void set_place(const Place& p) {
+    using namespace astro;
+    LATDEG = p.LATDEG;
+    LATMIN = p.LATMIN;
+    LATSEC = p.LATSEC;
+    LONGDEG = p.LONGDEG;
+    LONGMIN = p.LONGMIN;
+    LONGSEC = p.LONGSEC;
+}
+
+void getsysdate() {
+    using namespace astro;
+    std::int16_t dayofweek = 0;
+    std::int16_t fraction = 0;
+    const std::time_t hint = std::time(nullptr);
+    // The date and the time are two readings of the clock; across midnight they would name
+    // different days. Read the date again after the time and start over when it moved on.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pc::sccdiget(&year, &month, &dayofmonth, &dayofweek);
+        pc::scctiget(&hours, &minutes, &seconds, &fraction);
+        std::int16_t y2 = 0, m2 = 0, d2 = 0, w2 = 0;
+        pc::sccdiget(&y2, &m2, &d2, &w2);
+        if (y2 == year && m2 == month && d2 == dayofmonth) break;
+    }
+    const std::time_t t = instant_of_local(year, month, dayofmonth, hours, minutes, seconds, hint);
+    const ClockStart s = clock_start_at(t);
+    year = s.year;
+    month = s.month;
+    dayofmonth = s.dayofmonth;
+    hours = s.hours;
+    minutes = s.minutes;
+    seconds = s.seconds;
+    TIMEZONE = s.TIMEZONE;
+    SAVINGS = s.SAVINGS;
+    WAR = 0;
+    morneve = 0;
+    startClock = HourClock::system24;
+}
+
+void run_menu() {
+    while (lastChoice != 4) {
+        lastChoice = ui::m_menu(kMenu, choice, 28, 9, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 6,
+                                lastChoice, 0x86);
+        switch (lastChoice) {
+            case 1:
+                win::w_sclose(kMenu, 5);
+                run_entry_screen();
+                run_ephemeris();
+                ui::k_read();
+                win::w_remove(kTable);
+                return;
+            case 2:
+                win::w_sclose(kMenu, 5);
+                getsysdate();
+                run_ephemeris();
+                ui::k_read();
+                win::w_remove(kTable);
+                return;
+            case 3:
+                win::w_sclose(kMenu, 5);
+                run_aspects();
+                return;
+            case 4:
+                win::w_sclose(kMenu, 5);
+                return;
+            default:
+                // Nothing the menu can return with these items; show it again, starting
+                // from the first item.
+                lastChoice = 1;
+                break;
+        }
+    }
+}
+
+int skyvane_main() {
+    beginning("Skyvane", 1500);
+
+    win::w_init();
+    win::w_shade(7);
+    win::w_def(kBackdrop, 0, 0, 79, 24, 0x11, 0x1f, 4, 5);
+    win::w_title(kBackdrop, " Skyvane ", 2, 4, 0x0b);
+    win::w_open(kBackdrop);
+    win::w_coff();
+
+    while (lastChoice != 4) run_menu();
+
+    win::w_sclose(kBackdrop, 5);
+    win::w_undef(kBackdrop);
+    // The menu defines its window on first use and every pass only closes it: drop the
+    // definition too, so that no window record outlives the window system.
+    win::w_undef(kMenu);
+    win::w_dinit();
+
+    ending("Skyvane", "Thank You", 1500);
+    return 0;
+}
+
+int terminal_main() {
+    pc::use_terminal();
+    return skyvane_main();
+}
+
+void reset_state() {
+    lastChoice = 1;
+    startClock = astro::HourClock::typed12;
+    lastTableStart.reset();
+    reset_entry_screen();
+    reset_aspects();
+    astro::reset_start_globals();
+}
+
+}  // namespace app
