@@ -38,6 +38,7 @@ constexpr int kEscapeDelayMs = 40;
 volatile sig_atomic_t g_signal = 0;     // a stop signal to act on in the main flow
 volatile sig_atomic_t g_winch = 0;      // the terminal changed size
 volatile sig_atomic_t g_curses_on = 0;  // the terminal is in our modes now
+volatile sig_atomic_t g_in_wait = 0;    // the program sleeps in our wait loop
 int g_pipe[2] = {-1, -1};               // wakes poll() when a signal arrives
 int g_tty_fd = -1;                      // the terminal whose modes we change
 struct termios g_orig_modes;            // its modes as we found them
@@ -54,8 +55,8 @@ void wake() {
 }
 
 void on_stop_signal(int sig) {
-    if (!g_curses_on) {
-        // Nothing of ours to undo: the signal's own default action.
+    if (!g_curses_on && !g_in_wait) {
+        // Nothing of ours to undo and nobody to tell: the signal's own default action.
         signal(sig, SIG_DFL);
         raise(sig);
         return;
@@ -180,7 +181,9 @@ class TerminalBackend final : public detail::Backend {
             if (t < 0 || left < t) t = left;
         }
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
+        g_in_wait = 1;
         const int n = poll(fds, g_pipe[0] >= 0 ? 2 : 1, t);
+        g_in_wait = 0;
         if (n > 0) {
             if (g_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
                 char buf[64];
@@ -440,11 +443,15 @@ class TerminalBackend final : public detail::Backend {
     }
 
     // A stop signal from outside: give the terminal back, then end the way the signal does.
+    // Without curses (a graphics screen pausing) the exit handlers of whoever holds the
+    // terminal then must run, so it ends by exit with the shell's status for the signal.
     void act_on_signal() {
         const int sig = g_signal;
         if (sig == 0) return;
         g_signal = 0;
+        const bool had_curses = on_;
         shutdown();
+        if (!had_curses) std::exit(128 + sig);
         signal(sig, SIG_DFL);
         raise(sig);
         _exit(128 + sig);

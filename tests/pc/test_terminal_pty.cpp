@@ -230,6 +230,31 @@ TEST(TerminalPty, KeysArriveAsBiosPairs) {
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
 }
 
+int g_report_fd = -1;
+
+TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
+    // A graphics screen holds the terminal itself and pauses through the timer; its own exit
+    // handler must get the chance to give the terminal back.
+    PtyChild child(80, 25, [](int fd) {
+        g_report_fd = fd;
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'T', 0x07});
+        pc::delay(1);
+        pc::release_terminal();
+        std::atexit([] { [[maybe_unused]] ssize_t n = write(g_report_fd, "handler;", 8); });
+        [[maybe_unused]] ssize_t n = write(fd, "paused;", 7);
+        pc::delay(60000);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "paused;"); }));
+    EXPECT_FALSE(child.in_raw_mode());
+    kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status()));
+    EXPECT_EQ(WEXITSTATUS(child.status()), 128 + SIGTERM);
+    EXPECT_EQ(child.report, "paused;handler;");
+}
+
 TEST(TerminalPty, SmallTerminalShowsTheNoticeUntilResized) {
     PtyChild child(60, 20, draw_box_and_wait);
     ASSERT_TRUE(child.started());
