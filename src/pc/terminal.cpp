@@ -297,8 +297,6 @@ class TerminalBackend final : public detail::Backend {
     void setup_colours() {
         colours_ = 0;
         if (!has_colors() || start_color() == ERR) return;
-        // Pair 0 is light grey on black, the PC's 0x07; pair numbers put that case at 0.
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         if (COLORS >= 16 && COLOR_PAIRS >= 256) {
             colours_ = 16;
         } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
@@ -306,6 +304,11 @@ class TerminalBackend final : public detail::Backend {
         } else {
             return;
         }
+        // Pair 0 is the terminal's own default colours, which need not be grey on black.
+        // Grey on black, the PC's 0x07, gets a pair of its own past the others when the
+        // terminal has one to spare (a 64-pair terminal has not: it shows 0x07 in its
+        // default colours).
+        spare_pair_ = COLOR_PAIRS > colours_ * colours_;
         for (int bg = 0; bg < colours_; ++bg)
             for (int fg = 0; fg < colours_; ++fg) {
                 const int pair = pair_of(fg, bg);
@@ -347,7 +350,10 @@ class TerminalBackend final : public detail::Backend {
         }
     }
 
-    int pair_of(int fg, int bg) const { return bg * colours_ + (fg ^ 7); }
+    int pair_of(int fg, int bg) const {
+        const int pair = bg * colours_ + (fg ^ 7);
+        return (pair == 0 && spare_pair_) ? colours_ * colours_ : pair;
+    }
 
     void layout() {
         struct winsize ws;
@@ -468,6 +474,7 @@ class TerminalBackend final : public detail::Backend {
     bool small_ = false;
     bool shown_valid_ = false;
     int colours_ = 0;
+    bool spare_pair_ = false;
     int ox_ = 0;
     int oy_ = 0;
     int cursor_shape_ = -1;
