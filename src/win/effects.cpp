@@ -8,6 +8,7 @@
 namespace win {
 
 uint32_t dissolveState = 1;
+void (*pauseHook)(int ms) = nullptr;
 
 using namespace detail;
 
@@ -16,6 +17,12 @@ void delay(int ms) {
 }
 
 namespace {
+
+// Every pause between two steps of an effect.
+void pause(int ms) {
+    delay(ms);
+    if (pauseHook) pauseHook(ms);
+}
 
 // A grow step of 0 would never reach the full size.
 int step_size() {
@@ -42,7 +49,7 @@ void open_effect(WCB* w) {
     } else if (code == 1) {
         int bottom = std::min(t + 2 + shadow_of(w), b);
         do {
-            delay(growRate);
+            pause(growRate);
             draw(l, t, r, bottom, code);
             bottom += step;
         } while (bottom <= b);
@@ -50,7 +57,7 @@ void open_effect(WCB* w) {
     } else if (code == 0) {
         int top = std::max(b - 3, t);
         do {
-            delay(growRate);
+            pause(growRate);
             draw(l, top, r, b, code);
             top -= step;
         } while (top >= t);
@@ -65,7 +72,7 @@ void open_effect(WCB* w) {
         for (;;) {
             if (left == l) break;
             if (top == t) bottom = b;
-            delay(growRate);
+            pause(growRate);
             draw(left, top, std::min(right, r), std::min(bottom, b), code);
             left = std::max(left - step, l);
             right = std::min(right + step, r);
@@ -118,7 +125,7 @@ void implode(WCB* w, int kept) {
         }
         if (k - i > 2 && v - u > 2)
             w_box(h, i, u, k, v, w->textAttr, w->borderAttr, w->border & kFrameMask);
-        delay(kept);
+        pause(kept);
     }
     // When both pairs of edges meet on the same step, the centre is still the window's.
     for (int row = u; row <= v; ++row) w_hrestore(h, row, i, k - i + 1);
@@ -136,7 +143,7 @@ void panels(WCB* w, int kept) {
             int col = o + c * m;
             if (col <= R) w_vrestore(h, col, 0, B + 1);
         }
-        delay(kept);
+        pause(kept);
     }
 }
 
@@ -152,17 +159,17 @@ void spiral(WCB* w) {
         if (L == R) {  // a single column left
             for (int row = T; row <= B; ++row) {
                 restore_cell(h, L, row);
-                delay(1);
+                pause(1);
             }
             break;
         }
         w_hrestore(h, T, L, R - L + 1);
         for (int row = T + 1; row <= B - 1; ++row) {
             restore_cell(h, R, row);
-            delay(1);
+            pause(1);
         }
         for (int col = R; col >= L; --col) {
-            delay(1);
+            pause(1);
             restore_cell(h, col, B);
         }
         for (int row = B - 1; row >= T + 1; --row) restore_cell(h, L, row);
@@ -196,9 +203,9 @@ int w_disint(int handle) {
             put_cell(w, x, y, saved[0], saved[1]);
             misses = 0;
             if (dissolveSpeed != 0)
-                delay(dissolveSpeed);
+                pause(dissolveSpeed);
             else if (++restored % 32 == 0)
-                delay(1);  // so that the dissolve can be seen at all
+                pause(1);  // so that the dissolve can be seen at all
         } else {
             ++misses;
         }
@@ -234,13 +241,13 @@ int w_sclose(int handle, int effect) {
         case 2:
             for (int row = B; row >= 0; --row) {
                 w_hrestore(handle, row, 0, R + 1);
-                delay(kept);
+                pause(kept);
             }
             break;
         case 3:
             for (int row = 0; row <= B; ++row) {
                 w_hrestore(handle, row, 0, R + 1);
-                delay(kept);
+                pause(kept);
             }
             break;
         case 4:

@@ -446,10 +446,14 @@ int w_top(int handle) {
     link_open(w);
     restore_corners(w);
     unlink_open(old);
-    unlink_def(old);
     free_block(old->saveBuf);
+    old->saveBuf = nullptr;
+    old->isOpen = 0;
+    // The refresh runs from the place the window left, so that the shadows of the windows that
+    // were above it (and of the raised window) show what now lies under them.
+    auto_reshade(old);
+    unlink_def(old);
     free_block(old);
-    auto_reshade(w);
     return 1;
 }
 
@@ -592,6 +596,9 @@ int w_restore(int id) {
                 const uint8_t* p = s->image + r * w->rowBytes + 2 * c;
                 put_cell(w, w->outerLeft + c, w->outerTop + r, p[0], p[1]);
             }
+        // The image holds the shadow corners as they were when it was taken, perhaps at
+        // another place: what lies under them now is in the save buffer.
+        if (linked(w)) restore_corners(w);
         auto_reshade(w);
     }
     drop_snapshot(s);

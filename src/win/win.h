@@ -89,6 +89,9 @@ extern const uint8_t frameChars[13][6];
 extern const uint8_t titleBrackets[19][2];
 extern const uint8_t hlineChars[4][3];
 extern uint32_t dissolveState;  // random generator of the dissolve, kept across dissolves
+// Called after every pause between two steps of an effect, with its milliseconds; null unless
+// set (a tracing aid: lets a caller look at each step of an effect).
+extern void (*pauseHook)(int ms);
 constexpr std::size_t kPrintBufSize = 512;
 extern char printBuf[kPrintBufSize];  // shared by w_printf, w_cprintf and w_tprintf
 

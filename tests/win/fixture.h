@@ -1,0 +1,77 @@
+// A fresh headless PC and a started window system for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "pc/pc.h"
+#include "win/win.h"
+
+namespace wintest {
+
+inline uint8_t ch_at(int col, int row) {
+    return static_cast<uint8_t>(pc::headless::row_bytes(row)[static_cast<std::size_t>(col)]);
+}
+inline uint8_t attr_at(int col, int row) {
+    return pc::headless::attr_at(col, row);
+}
+inline std::string row_bytes(int row) {
+    return pc::headless::row_bytes(row);
+}
+
+// Characters [from, from + n) of a row.
+inline std::string row_part(int row, int from, int n) {
+    return row_bytes(row).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
+}
+
+// The whole screen as character and attribute bytes.
+inline std::string screen_dump() {
+    std::string out;
+    for (int r = 0; r < pc::kRows; ++r)
+        for (int c = 0; c < pc::kCols; ++c) {
+            pc::Cell cell = pc::cell(c, r);
+            out += static_cast<char>(cell.ch);
+            out += static_cast<char>(cell.attr);
+        }
+    return out;
+}
+
+// Fills the screen with a recognisable pattern so that restores can be told from blanks.
+inline void paint_background() {
+    for (int r = 0; r < pc::kRows; ++r)
+        for (int c = 0; c < pc::kCols; ++c)
+            pc::set_cell(c, r,
+                         pc::Cell{static_cast<uint8_t>('a' + (c + r) % 26),
+                                  static_cast<uint8_t>(0x01 + (c * 7 + r) % 0x7E)});
+}
+
+class Win : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc::use_headless();
+        win::growStep = 2;
+        win::dissolveSpeed = 0;
+        win::panelWidth = 8;
+        win::shadeAttr = 0;
+        win::autoReshade = 0;
+        win::wrapFlag = 1;
+        win::mappingFlag = 0;
+        win::writeMode = 0;
+        win::errCode = win::kErrNone;
+        win::dissolveState = 1;
+        win::w_alloc(nullptr);
+        win::w_free(nullptr);
+        win::w_init();
+    }
+    void TearDown() override {
+        win::w_alloc(nullptr);
+        win::w_free(nullptr);
+        win::writeMode = 0;
+        win::w_removeall();
+        win::w_dinit();
+    }
+};
+
+}  // namespace wintest
