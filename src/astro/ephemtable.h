@@ -39,7 +39,10 @@ inline constexpr int kColumnHeaderRow = 2;
 inline constexpr int kFirstRow = 3;
 inline constexpr int kPromptColumn = 29;
 inline constexpr int kTableRows = 19;
-inline constexpr int kRowWidth = 76;  // with Pluto's "R"; 75 without
+// A row is the five-column day field and seven columns per body, Pluto's last column being its
+// "R" mark: 75 columns with the mark, 74 without. It never fills the 76-column window, so the
+// line break after a row never leaves an empty line.
+inline constexpr int kRowWidth = 75;
 
 inline constexpr const char* kColumnHeader =
     "  Day  Sun   Moon   Mer    Ven    Mar    Jup    Sat    Ura    Nep    Plu";

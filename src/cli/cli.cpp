@@ -452,43 +452,69 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
 
     TableArgs ta;
     CLI::App* table = app.add_subcommand("table", "The nineteen-day ephemeris table.");
-    table->add_option("--date", ta.date, "First day, YYYY-MM-DD (default: today)");
-    table->add_option("--time", ta.time, "24-hour local time HH:MM[:SS] (default: now)");
-    table->add_option("--zone", ta.zone,
-                      "Hours from local standard time to Greenwich, -14 to 12 "
-                      "(default: the system's zone and daylight-saving time for that date)");
+    table->add_option("--date", ta.date, "First day, YYYY-MM-DD (default: today)")
+        ->type_name("YYYY-MM-DD");
+    table->add_option("--time", ta.time, "24-hour local time HH:MM[:SS] (default: now)")
+        ->type_name("HH:MM[:SS]");
+    table
+        ->add_option("--zone", ta.zone,
+                     "Hours from local standard time to Greenwich, -14 to 12 "
+                     "(default: the system's zone and daylight-saving time for that date)")
+        ->type_name("N");
     table->add_flag("--war", ta.war, "War time in force: one hour subtracted");
     table->add_flag("--savings", ta.savings, "Daylight-saving time in force: one hour subtracted");
-    table->add_option("--days", ta.days, "Number of rows, 1 to 100000 (default 19)");
-    table->add_option("--format", ta.format, "text (default), csv or json");
+    table->add_option("--days", ta.days, "Number of rows, 1 to 100000 (default 19)")
+        ->type_name("N");
+    table->add_option("--format", ta.format, "text (default), csv or json")
+        ->type_name("text|csv|json");
     table->footer("Example: skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5");
 
     PositionsArgs pa;
     CLI::App* positions =
         app.add_subcommand("positions", "The position record for Julian dates, as JSON lines.");
     positions->add_option("--jd", pa.jd, "Julian date; repeat, or - to read lines of stdin")
+        ->type_name("X|-")
         ->required()
         ->allow_extra_args(false);
-    positions->add_option("--clock", pa.clock, "Local clock time HH:MM:SS (default 0:00:00)");
+    positions->add_option("--clock", pa.clock, "Local clock time HH:MM:SS (default 0:00:00)")
+        ->type_name("HH:MM:SS");
     positions->add_flag("--pm", pa.pm, "Afternoon: 12 hours added to the clock hour");
-    positions->add_option("--zone", pa.zone, "Hours from local standard time to Greenwich");
+    positions->add_option("--zone", pa.zone, "Hours from local standard time to Greenwich")
+        ->type_name("N");
     positions->add_flag("--war", pa.war, "War time in force");
     positions->add_flag("--savings", pa.savings, "Daylight-saving time in force");
-    positions->add_option("--lat", pa.lat, "Latitude [-]D:M:S, north positive");
-    positions->add_option("--lon", pa.lon, "Longitude [-]D:M:S, west positive");
+    positions->add_option("--lat", pa.lat, "Latitude [-]D:M:S, north positive")
+        ->type_name("[-]D:M:S");
+    positions->add_option("--lon", pa.lon, "Longitude [-]D:M:S, west positive")
+        ->type_name("[-]D:M:S");
     positions->footer(
         "Example: seq 2451545 2451600 | skyvane-ephem positions --jd - --clock 12:00:00");
 
     AspectsArgs aa;
     CLI::App* aspects = app.add_subcommand("aspects", "The 15 x 15 aspect grid of two charts.");
-    aspects->add_option("--a-jd", aa.a_jd, "Julian date of chart A (rows)")->required();
-    aspects->add_option("--b-jd", aa.b_jd, "Julian date of chart B (columns)")->required();
-    aspects->add_option("--sunorb", aa.sunorb, "Orb of the Sun and Moon pairs (default 0)");
-    aspects->add_option("--plnorb", aa.plnorb, "Orb of the other pairs (default 0)");
-    aspects->add_option("--format", aa.format, "text (default) or json");
+    aspects->add_option("--a-jd", aa.a_jd, "Julian date of chart A (rows)")
+        ->type_name("X")
+        ->required();
+    aspects->add_option("--b-jd", aa.b_jd, "Julian date of chart B (columns)")
+        ->type_name("Y")
+        ->required();
+    aspects->add_option("--sunorb", aa.sunorb, "Orb of the Sun and Moon pairs (default 0)")
+        ->type_name("S");
+    aspects->add_option("--plnorb", aa.plnorb, "Orb of the other pairs (default 0)")
+        ->type_name("P");
+    aspects->add_option("--format", aa.format, "text (default) or json")->type_name("text|json");
     aspects->footer(
         "Example: skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 "
         "--plnorb 6");
+
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string_view command = argv[1];
+        if (command != "table" && command != "positions" && command != "aspects") {
+            err << kProgram << ": unknown command '" << command
+                << "' (commands: table, positions, aspects; see " << kProgram << " --help)\n";
+            return kExitBadInput;
+        }
+    }
 
     try {
         app.parse(argc, argv);
