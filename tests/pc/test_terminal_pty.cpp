@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "pc/pc.h"
@@ -228,6 +229,41 @@ TEST(TerminalPty, KeysArriveAsBiosPairs) {
     EXPECT_EQ(child.report, "0,72;17,16;19,31;13,28;8,14;27,1;120,45;");
     EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+[[noreturn]] void throw_error() {
+    throw std::runtime_error("uncaught");
+}
+// The exception leaves a function that may not throw: nothing can catch it on the way out
+// (the test framework would, from the test body).
+void escape_uncaught() noexcept {
+    throw_error();
+}
+
+TEST(TerminalPty, FatalErrorsGiveTheTerminalBack) {
+    const std::function<void(int)> crashes[] = {
+        [](int) {
+            pc::use_terminal();
+            pc::set_cell(0, 0, {'E', 0x07});
+            pc::delay(1);
+            escape_uncaught();
+        },
+        [](int) {
+            pc::use_terminal();
+            pc::set_cell(0, 0, {'S', 0x07});
+            pc::delay(1);
+            raise(SIGSEGV);
+        },
+    };
+    for (const auto& crash : crashes) {
+        PtyChild child(80, 25, crash);
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.wait_exit());
+        EXPECT_TRUE(WIFSIGNALED(child.status())) << child.status();
+        EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+        EXPECT_TRUE(contains(child.output, "\x1b[?1049h"));  // it did take the screen
+        EXPECT_TRUE(contains(child.output, "\x1b[?1049l"));  // and gave it back
+    }
 }
 
 int g_report_fd = -1;
