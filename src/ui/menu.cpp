@@ -323,18 +323,21 @@ int16_t m_control(int handle, int row, const char* text, int greyAttr) {
     const bool coloured = code == 5 || code == 6 || code == 8;
     const char* body = text + 1;
     const uint8_t saved = w->textAttr;
+    int lineAttr = saved;
     if (coloured) {
         if (!*body) return 1;
-        win::w_color(handle, static_cast<unsigned char>(*body));
-        ++body;
+        lineAttr = static_cast<unsigned char>(*body++);
+        win::w_color(handle, lineAttr);
     }
     win::w_pos(handle, 0, row);
     win::w_ereol(handle);
-    if (coloured) win::w_recolor(handle, 0, row, width, w->textAttr);
+    if (coloured) win::w_recolor(handle, 0, row, width, lineAttr);
+    // Text that reaches the last column must not wrap the cursor and scroll a full window.
+    const int wrap = win::w_wrap(0);
     switch (code) {
         case 3:
         case 5:
-            m_printString(handle, body, coloured ? w->textAttr : hot, 0);
+            m_printString(handle, body, coloured ? lineAttr : hot, 0);
             break;
         case 4:
         case 6:
@@ -343,13 +346,11 @@ int16_t m_control(int handle, int row, const char* text, int greyAttr) {
         default: {
             const int len = static_cast<int>(std::strlen(body));
             win::w_pos(handle, len < width ? width - len : 0, row);
-            // The last column would wrap the cursor to the next row and scroll a full window.
-            const int wrap = win::w_wrap(0);
             win::w_puts(handle, body);
-            win::w_wrap(wrap);
             break;
         }
     }
+    win::w_wrap(wrap);
     w->textAttr = saved;
     return 1;
 }

@@ -321,3 +321,39 @@ TEST(MenuText, WidthsHotKeysAndCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, ControlLines) {
+    // clang-format off
+    const char* const items[] = {
+        "\x03&Left",          // text from column 0, in the menu notation
+        "\x04Mid",            // centred
+        "\x05\x4e" "Paint",   // recoloured row, text from column 0
+        "\x07Right",          // right-aligned
+        "\x02",               // double divider
+        "&Pick",
+        "",
+    };
+    // clang-format on
+    keys({"Up", "Enter"});  // the bar can rest on the one item only
+    EXPECT_EQ(ui::m_menu(5, items, 0, 0, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 1, 5, 1, 0x86), 1);
+    win::WCB* w = win::w_wcb(5);
+    ASSERT_NE(w, nullptr);
+    const int l = w->textLeft;
+    const int t = w->textTop;
+    // Widths count the code and attribute bytes of control lines: 7 for "\x05\x4ePaint".
+    ASSERT_EQ(win::w_width(5), 9);
+    EXPECT_EQ(text(t, l, l + 8), "Left     ");
+    EXPECT_EQ(attr(l, t), 0x1e);  // the hot letter of a control line
+    EXPECT_EQ(text(t + 1, l, l + 8), "   Mid   ");
+    EXPECT_EQ(text(t + 2, l, l + 8), "Paint    ");
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(attr(l + c, t + 2), 0x4e) << c;
+    EXPECT_EQ(text(t + 3, l, l + 8), "    Right");
+    EXPECT_EQ(static_cast<uint8_t>(text(t + 4, 0, 0)[0]), 0xC6);  // single frame, double line
+    EXPECT_EQ(static_cast<uint8_t>(text(t + 4, 1, 1)[0]), 0xCD);
+    EXPECT_EQ(text(t + 5, l, l + 8), " Pick    ");
+    EXPECT_EQ(ui::m_select(items, 5), 1);  // control lines carry no selection number
+}
+
+}  // namespace
