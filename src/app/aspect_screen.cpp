@@ -43,8 +43,11 @@ constexpr int kLabelColumn = 4;
 constexpr int kFirstCellColumn = 10;
 constexpr int kCellWidth = 4;
 
+// Row labels (chart A) and the three-letter column labels (chart B) that fit over a cell.
 constexpr const char* kPointLabels[15] = {"Sun", "Moon", "Mer",  "Ven", "Mar", "Jup", "Sat", "Ura",
                                           "Nep", "Plu",  "Node", "Asc", "MC",  "Vtx", "EP"};
+constexpr const char* kColumnLabels[15] = {"Sun", "Mon", "Mer", "Ven", "Mar", "Jup", "Sat", "Ura",
+                                           "Nep", "Plu", "Nod", "Asc", "MC",  "Vtx", "EP"};
 
 std::int16_t to16(long v) {
     return static_cast<std::int16_t>(v);
@@ -221,7 +224,7 @@ void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
     win::w_color(kAspectGrid, kGridLabel);
     for (int j = 0; j < 15; ++j) {
         win::w_pos(kAspectGrid, kFirstCellColumn + kCellWidth * j, 0);
-        win::w_puts(kAspectGrid, kPointLabels[j]);
+        win::w_puts(kAspectGrid, kColumnLabels[j]);
     }
     for (int i = 0; i < 15; ++i) {
         win::w_pos(kAspectGrid, kLabelColumn, 1 + i);
