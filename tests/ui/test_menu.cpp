@@ -357,3 +357,25 @@ TEST_F(MenuTest, ControlLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, GeometryWithoutFrameAndAtTheScreenEdge) {
+    keys({"Esc"});
+    // No frame: two columns and two rows fewer, and a bar one column narrower than the line.
+    ui::m_menu(5, kMain, 10, 2, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0x00, 5, 1, 0x86);
+    win::WCB* w = win::w_wcb(5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->outerRight, 10 + 22 + 1);
+    EXPECT_EQ(w->outerBottom, 2 + 4 - 1);
+
+    // A menu that would reach past column 79 is cut so that it stays on the screen, shadow
+    // included.
+    keys({"Esc"});
+    ui::m_menu(6, kMain, 70, 2, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 1, 0x86);
+    w = win::w_wcb(6);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->outerRight, 79);
+}
+
+}  // namespace
