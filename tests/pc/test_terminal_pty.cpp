@@ -266,6 +266,66 @@ TEST(TerminalPty, FatalErrorsGiveTheTerminalBack) {
     }
 }
 
+void report(int fd, const std::string& s) {
+    [[maybe_unused]] ssize_t n = write(fd, s.data(), s.size());
+}
+
+TEST(TerminalPty, OnlyChangedCellsAreSent) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        for (int r = 0; r < pc::kRows; ++r)
+            for (int c = 0; c < pc::kCols; ++c) pc::set_cell(c, r, {0xB1, 0x17});
+        pc::delay(1);
+        report(fd, "full;");
+        pc::read_key();
+        pc::set_cell(40, 12, {'X', 0x4E});
+        pc::delay(1);
+        report(fd, "one;");
+        pc::read_key();
+        pc::delay(1);  // nothing changed
+        report(fd, "none;");
+        pc::read_key();
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "full;"); }));
+    const std::size_t full = child.output.size();
+    child.send("a");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "one;"); }));
+    const std::size_t one = child.output.size() - full;
+    child.send("a");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "none;"); }));
+    const std::size_t none = child.output.size() - full - one;
+    child.send("a");
+    ASSERT_TRUE(child.wait_exit());
+    RecordProperty("bytes_full", int(full));
+    RecordProperty("bytes_one_cell", int(one));
+    EXPECT_GT(full, 2000u * 3);  // every cell, each glyph three bytes of UTF-8
+    EXPECT_LT(one, 60u) << "one changed cell";
+    EXPECT_EQ(none, 0u);
+}
+
+TEST(TerminalPty, PollingForAKeyDoesNotSpin) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'P', 0x07});
+        const uint64_t end = pc::now_ms() + 500;
+        unsigned polls = 0;
+        while (pc::now_ms() < end && !pc::key_waiting()) ++polls;
+        report(fd, std::to_string(polls) + ";");
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_exit());
+    const unsigned polls = unsigned(std::stoul(child.report));
+    RecordProperty("polls_in_500ms", int(polls));
+    // Each empty look after the first waits up to 10 ms: about 50 in half a second.
+    EXPECT_GT(polls, 10u);
+    EXPECT_LT(polls, 200u);
+}
+
 int g_report_fd = -1;
 
 TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
