@@ -431,6 +431,12 @@ int16_t w_field(int handle, KOV_DATA* fields, int promptAttr, int curPromptAttr,
     }
     joined[nj] = 0;
     k_exitlist(joined);
+    // The caller's list comes back however the form is left, an exception included, so that
+    // no pointer to this frame's list outlives it.
+    struct Restore {
+        const int16_t* list;
+        ~Restore() { k_exitlist(list); }
+    } restore{callerList};
 
     // The current field carries over from the last form, if this one has that many.
     if (__fieldIndex < 0 || __fieldIndex >= form.count) __fieldIndex = 0;
@@ -497,7 +503,6 @@ int16_t w_field(int handle, KOV_DATA* fields, int promptAttr, int curPromptAttr,
         }
     }
     __fieldIndex = static_cast<int16_t>(cur);
-    k_exitlist(callerList);
     return key;
 }
 

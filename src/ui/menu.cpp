@@ -363,19 +363,24 @@ int16_t m_menu(int handle, const char* const* items, int left, int top, int norm
     const int16_t* savedHelp = __helpIndex;
     const int savedBar = barIndex;
     const int savedControlHot = controlHotAttr;
-    auto finish = [&](int16_t result) {
-        __lineWidth = savedWidth;
-        __mode = savedMode;
-        __helpIndex = savedHelp;
-        barIndex = savedBar;
-        controlHotAttr = savedControlHot;
-        return result;
-    };
+    // The globals changed for the call come back however the menu is left.
+    struct Restore {
+        int16_t width, mode;
+        const int16_t* help;
+        int bar, controlHot;
+        ~Restore() {
+            __lineWidth = width;
+            __mode = mode;
+            __helpIndex = help;
+            barIndex = bar;
+            controlHotAttr = controlHot;
+        }
+    } restore{savedWidth, savedMode, savedHelp, savedBar, savedControlHot};
     if (!items) return 0;
     __mode = static_cast<int16_t>(mode);
 
     const int n = item_count(items);
-    if (n == 0) return finish(0);
+    if (n == 0) return 0;
 
     // The starting selection counts selectable items only; a number past the list stops on
     // its last item.
@@ -432,7 +437,7 @@ int16_t m_menu(int handle, const char* const* items, int left, int top, int norm
     }
 
     auto result = [&]() -> int16_t { return cur < 0 ? startSelection : m_select(items, cur); };
-    if (mode & M_DRAWONLY) return finish(result());
+    if (mode & M_DRAWONLY) return result();
 
     win::WCB* wcbp = wcb(handle);
     const int barHot = (mode & M_HOTCOLOR) ? ((barAttr & 0xF0) | (hotAttr & 0x0F)) : barAttr;
@@ -517,7 +522,7 @@ int16_t m_menu(int handle, const char* const* items, int left, int top, int norm
         }
     } while (key != K_ENTER);
 
-    return finish(result());
+    return result();
 }
 
 }  // namespace ui

@@ -345,3 +345,15 @@ TEST_F(FormTest, SettingsReturnTheOldValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, ExitListComesBackWhenTheKeysRunOut) {
+    const int16_t* before = ui::k_exitlist(nullptr);
+    ui::k_exitlist(before);
+    keys({"Tab"});
+    EXPECT_THROW(run(), pc::ScriptExhausted);
+    EXPECT_EQ(ui::k_exitlist(before), before);
+}
+
+}  // namespace
