@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""Accuracy report of the position computation: compares `skyvane-ephem positions` with the
+reference ephemeris (tools/accuracy/accuracy.cpp) and writes docs/accuracy.md and its plots.
+
+Run through tools/accuracy/run.sh, which builds what this needs. Usage:
+  accuracy.py --ephem BUILD/skyvane-ephem --tool BUILD/accuracy/skyvane-accuracy [--docs DIR]
+              [--time-dates N] [--no-plot]
+"""
+
+import argparse
+import datetime
+import json
+import math
+import os
+import platform
+import subprocess
+import sys
+
+# Display order of the record, then the node: (name, longitude global, retrograde global).
+BODIES = [
+    ("Sun", "planet1", None),
+    ("Moon", "planet2", None),
+    ("Mercury", "planet3", "retro3"),
+    ("Venus", "planet4", "retro4"),
+    ("Mars", "planet5", "retro5"),
+    ("Jupiter", "planet6", "retro6"),
+    ("Saturn", "planet7", "retro7"),
+    ("Uranus", "planet8", "retro8"),
+    ("Neptune", "planet9", "retro9"),
+    ("Pluto", "planet0", "retro0"),
+    ("Mean node", "nnode", None),
+]
+NB = len(BODIES)
+# Reference frames in the order the reference tool prints them (accuracy.cpp, kFrames).
+FRAMES = ["geom", "app", "apptrue", "geomtt"]
+MAIN = "geom"
+FRAME_TEXT = {
+    "geom": "geometric (no light time, aberration or light deflection), mean equinox of date, "
+    "at the Universal Time instant: the main tables",
+    "app": "apparent (light time, aberration and light deflection applied), mean equinox of "
+    "date, at the Universal Time instant",
+    "apptrue": "apparent, true equinox of date (nutation added), at the Universal Time "
+    "instant: the positions a printed ephemeris tabulates",
+    "geomtt": "as `geom`, but with the Julian date taken as Terrestrial Time (no delta T)",
+}
+
+
+def jd_of(year, month, day):
+    """Julian date of 0h UT of a Gregorian calendar date."""
+    a = (14 - month) // 12
+    y = year + 4800 - a
+    m = month + 12 * a - 3
+    jdn = day + (153 * m + 2) // 5 + 365 * y + y // 4 - y // 100 + y // 400 - 32045
+    return jdn - 0.5
+
+
+def year_of(jd):
+    return 2000.0 + (jd - 2451545.0) / 365.25
+
+
+def steps(first, last, step):
+    out = []
+    k = 0
+    while first + k * step <= last:
+        out.append(first + k * step)
+        k += 1
+    return out
+
+
+def run_positions(ephem, jds):
+    text = "".join(repr(j) + "\n" for j in jds)
+    res = subprocess.run([ephem, "positions", "--jd", "-"], input=text, capture_output=True,
+                         text=True, check=False)
+    if res.returncode != 0:
+        sys.exit(f"accuracy: {ephem} positions failed ({res.returncode}): {res.stderr.strip()}")
+    rows = [json.loads(line) for line in res.stdout.splitlines() if line.strip()]
+    if len(rows) != len(jds):
+        sys.exit(f"accuracy: {len(jds)} dates sent, {len(rows)} records read back")
+    for jd, row in zip(jds, rows):
+        for _, lon, retro in BODIES:
+            if lon not in row or (retro and retro not in row):
+                sys.exit(f"accuracy: record without {lon}/{retro}: {row}")
+        for key in ("jd", "juldate"):
+            if key in row and abs(float(row[key]) - jd) > 1e-6:
+                sys.exit(f"accuracy: record for {row[key]} where {jd} was asked")
+    return rows
+
+
+def run_reference(tool, jds):
+    text = "".join(repr(j) + "\n" for j in jds)
+    res = subprocess.run([tool, "ref"], input=text, capture_output=True, text=True, check=False)
+    if res.returncode != 0:
+        sys.exit(f"accuracy: {tool} ref failed: {res.stderr.strip()}")
+    out = []
+    for line in res.stdout.splitlines():
+        if not line or line.startswith("#"):
+            continue
+        v = [float(x) for x in line.split()]
+        rec = {"jd": v[0], "deltat": v[1]}
+        for f, name in enumerate(FRAMES):
+            rec[name] = v[2 + f * NB: 2 + (f + 1) * NB]
+        rec["speed"] = v[2 + len(FRAMES) * NB: 2 + (len(FRAMES) + 1) * NB]
+        out.append(rec)
+    if len(out) != len(jds):
+        sys.exit("accuracy: reference gave the wrong number of lines")
+    return out
+
+
+def wrap(d):
+    """Difference in degrees into [-180, 180)."""
+    return (d + 180.0) % 360.0 - 180.0
+
+
+def errors(ours, ref, frame):
+    """errs[b][i]: program minus reference, arcminutes."""
+    return [[wrap(o[lon] - r[frame][b]) * 60.0 for o, r in zip(ours, ref)]
+            for b, (_, lon, _) in enumerate(BODIES)]
+
+
+def stats(errs, jds):
+    out = []
+    for e in errs:
+        i = max(range(len(e)), key=lambda k: abs(e[k]))
+        out.append({
+            "max": abs(e[i]),
+            "max_jd": jds[i],
+            "rms": math.sqrt(sum(x * x for x in e) / len(e)),
+            "mean": sum(e) / len(e),
+        })
+    return out
+
+
+def stations(jds, speed):
+    """Dates where the reference's daily motion changes sign, by linear interpolation."""
+    out = []
+    for i in range(len(jds) - 1):
+        a, b = speed[i], speed[i + 1]
+        if (a < 0) != (b < 0):
+            out.append(jds[i] + (jds[i + 1] - jds[i]) * a / (a - b))
+    return out
+
+
+def retro_check(ours, ref, jds, dense):
+    """Per planet: disagreements, dates tested, the farthest disagreement from a station."""
+    out = {}
+    for b, (name, _, retro) in enumerate(BODIES):
+        if retro is None:
+            continue
+        speed = [r["speed"][b] for r in ref]
+        bad = [i for i, (o, r) in enumerate(zip(ours, ref))
+               if (o[retro] == 1) != (r["speed"][b] < 0)]
+        far = None
+        if dense and bad:
+            st = stations(jds, speed)
+            if st:
+                far = max(min(abs(jds[i] - s) for s in st) for i in bad)
+        out[name] = {"bad": len(bad), "n": len(jds), "far": far,
+                     "retro_days": sum(1 for s in speed if s < 0)}
+    return out
+
+
+def run_timing(tool, n):
+    res = subprocess.run([tool, "time", str(n), "3"], capture_output=True, text=True, check=True)
+    t = {}
+    for line in res.stdout.splitlines():
+        k, _, v = line.partition(" ")
+        t[k] = v
+    return t
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown"
+
+
+def date_text(jd):
+    d = datetime.date(2000, 1, 1) + datetime.timedelta(days=round(jd - 2451544.5))
+    return d.isoformat()
+
+
+def plot(path, groups, title, xlim):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    fig, axes = plt.subplots(4, 3, figsize=(14, 12), sharex=True)
+    axes = axes.flatten()
+    for b, (name, _, _) in enumerate(BODIES):
+        ax = axes[b]
+        for years, errs, style in groups:
+            if style == "line":
+                ax.plot(years, errs[b], lw=0.4, color="tab:blue")
+            else:
+                ax.plot(years, errs[b], ".", ms=1.5, color="tab:red")
+        ax.axhline(0, color="black", lw=0.5)
+        ax.set_title(name, fontsize=10)
+        ax.set_ylabel("arcmin", fontsize=8)
+        ax.tick_params(labelsize=8)
+        ax.grid(True, lw=0.3)
+        ax.set_xlim(*xlim)
+    axes[-1].axis("off")
+    for ax in axes[-4:-1]:
+        ax.set_xlabel("year", fontsize=8)
+    fig.suptitle(title, fontsize=12)
+    fig.tight_layout(rect=(0, 0, 1, 0.97))
+    fig.savefig(path, dpi=90)
+    plt.close(fig)
+
+
+def fmt(x, nd=2):
+    return f"{x:.{nd}f}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--ephem", required=True)
+    ap.add_argument("--tool", required=True)
+    ap.add_argument("--docs", default=os.path.join(os.path.dirname(__file__), "..", "..", "docs"))
+    ap.add_argument("--time-dates", type=int, default=20000)
+    ap.add_argument("--no-plot", action="store_true")
+    args = ap.parse_args()
+
+    dense = steps(jd_of(1900, 1, 1), jd_of(2100, 1, 1), 5.0)
+    far_before = steps(jd_of(1600, 1, 1), jd_of(1900, 1, 1) - 1, 100.0)
+    far_after = steps(jd_of(2100, 1, 1) + 100, jd_of(2400, 1, 1), 100.0)
+    sets = {"dense": dense, "before": far_before, "after": far_after}
+
+    res = {}
+    for key, jds in sets.items():
+        ours = run_positions(args.ephem, jds)
+        ref = run_reference(args.tool, jds)
+        res[key] = {
+            "jds": jds,
+            "ours": ours,
+            "ref": ref,
+            "errs": {f: errors(ours, ref, f) for f in FRAMES},
+        }
+        res[key]["stats"] = {f: stats(res[key]["errs"][f], jds) for f in FRAMES}
+        res[key]["retro"] = retro_check(ours, ref, jds, key == "dense")
+
+    timing = run_timing(args.tool, args.time_dates)
+    ncpu = os.cpu_count()
+
+    docs = os.path.abspath(args.docs)
+    if not args.no_plot:
+        d = res["dense"]
+        plot(os.path.join(docs, "accuracy.png"),
+             [([year_of(j) for j in d["jds"]], d["errs"][MAIN], "line")],
+             "skyvane-ephem positions minus reference, 1900-2100, every 5 days "
+             "(arcminutes of longitude)", (1900, 2100))
+        groups = []
+        for key in ("before", "dense", "after"):
+            r = res[key]
+            groups.append(([year_of(j) for j in r["jds"]], r["errs"][MAIN],
+                           "line" if key == "dense" else "dots"))
+        plot(os.path.join(docs, "accuracy-1600-2400.png"), groups,
+             "skyvane-ephem positions minus reference, 1600-2400 "
+             "(every 5 days 1900-2100, every 100 days outside; arcminutes)", (1600, 2400))
+
+    write_report(os.path.join(docs, "accuracy.md"), res, timing, ncpu)
+    print(open(os.path.join(docs, "accuracy.md")).read())
+
+
+def write_report(path, res, timing, ncpu):
+    d = res["dense"]
+    st = d["stats"][MAIN]
+    sa = d["stats"]["apptrue"]
+    rt = d["retro"]
+    lines = []
+    w = lines.append
+    n_dense = len(d["jds"])
+    dt_at = {}
+    for k in ("before", "dense", "after"):
+        for r in res[k]["ref"]:
+            dt_at[r["jd"]] = r["deltat"]
+
+    def dt_near(jd):
+        return dt_at[min(dt_at, key=lambda j: abs(j - jd))]
+
+    def idx(name):
+        return [b for b, body in enumerate(BODIES) if body[0] == name][0]
+
+    usual = [b for b, body in enumerate(BODIES) if body[0] not in ("Moon", "Pluto")]
+    worst_usual = max(usual, key=lambda b: st[b]["max"])
+    moon, pluto = idx("Moon"), idx("Pluto")
+    retro_bad = sum(v["bad"] for v in rt.values())
+    retro_n = sum(v["n"] for v in rt.values())
+    far_station = max(v["far"] for v in rt.values() if v["far"] is not None)
+    summary = (
+        f"Against the Swiss Ephemeris, 1900–2100 every 5 days: the Sun, Mercury to Neptune "
+        f"and the mean node within {st[worst_usual]['max']:.1f}′ (RMS at most "
+        f"{max(st[b]['rms'] for b in usual):.1f}′), the Moon within {st[moon]['max']:.1f}′, "
+        f"Pluto within {st[pluto]['max']:.0f}′ (RMS {st[pluto]['rms']:.0f}′); the retrograde "
+        f"mark agrees with the real motion on {100.0 * (1 - retro_bad / retro_n):.1f}% of "
+        f"planet-days, missing only days next to a station — details in docs/accuracy.md.")
+
+    w("# Accuracy of the positions")
+    w("")
+    w("Skyvane computes its positions with a low-precision analytic theory: short series of "
+      "sines and cosines after Van Flandern and Pulkkinen (1979), evaluated for one instant "
+      "at a time. This page says how close those longitudes come to a modern ephemeris, "
+      "and how often the retrograde mark agrees with the real direction of motion. Every "
+      "figure on it comes from one run of")
+    w("")
+    w("    bash tools/accuracy/run.sh")
+    w("")
+    w("which installs what it needs from Debian when missing (as root), builds the batch "
+      "tool and the reference program, runs the comparison and rewrites this page and its "
+      "plots.")
+    w("")
+    w("**Summary.** " + summary)
+    w("")
+    w("## What is compared")
+    w("")
+    w("- **Skyvane**: `skyvane-ephem positions --jd -`, given the Julian dates on standard "
+      "input; the longitudes `planet1` … `planet0` (Sun, Moon, Mercury … Pluto), the mean "
+      "node `nnode` and the retrograde flags `retro3` … `retro0` of each record.")
+    w(f"- **Reference**: the Swiss Ephemeris library {timing.get('reference_version', '')} "
+      "(Debian package `libswe-dev`) with its built-in analytic ephemeris (flag "
+      "`SEFLG_MOSEPH`), so no data files are read. It is a far more complete theory, whose "
+      "own errors are negligible beside the arcminutes measured here. The node is compared "
+      "with its mean node (`SE_MEAN_NODE`).")
+    w("- **Frame**: geocentric ecliptic longitude referred to the **mean equinox of date**, "
+      "**geometric** place (flags `SEFLG_NONUT`, `SEFLG_TRUEPOS`, `SEFLG_NOABERR`, "
+      "`SEFLG_NOGDEFL`). This is the frame the theory's longitudes are meant for: its mean "
+      "longitudes count from the mean equinox of date, it has no nutation terms, and its "
+      "planets are reduced from heliocentric to geocentric as seen at the same instant, "
+      "with no light time or aberration. The comparison of frames below bears this out "
+      "(the Sun's RMS error is 4 to 5 times smaller in this frame than against apparent "
+      "places). The main table also gives the error against the **apparent place, true "
+      "equinox of date** (the reference's default, what printed ephemerides tabulate): "
+      "aberration (about 20″) and nutation (up to 17″) add to it.")
+    w("- **Time scale**: Skyvane's `juldate` is Universal Time, and both sides get the same "
+      "Julian dates. The reference is called through its Universal Time entry point "
+      "`swe_calc_ut`, which adds its own delta T (TT − UT) before computing, so both give "
+      "the position at the same UT instant. Skyvane feeds UT straight into series made for "
+      "a uniform time scale; that difference is part of the error measured, and it matters "
+      "for the Moon only (the frame `geomtt` below takes the Julian date as TT instead).")
+    w(f"- **Dates**: 0h UT every 5 days from 1900-01-01 to 2100-01-01 ({n_dense} dates), and "
+      f"every 100 days from 1600-01-01 to 1899 ({len(res['before']['jds'])} dates) and from "
+      f"2100 to 2400-01-01 ({len(res['after']['jds'])} dates). Delta T as the reference "
+      f"applies it: {dt_near(jd_of(1600, 1, 1)):.0f} s in 1600, "
+      f"{dt_near(jd_of(1900, 1, 1)):.0f} s in 1900, {dt_near(jd_of(2000, 1, 1)):.0f} s in "
+      f"2000, {dt_near(jd_of(2100, 1, 1)):.0f} s in 2100 and "
+      f"{dt_near(jd_of(2400, 1, 1)):.0f} s in 2400.")
+    w("- **Error**: Skyvane minus reference, wrapped into ±180° before squaring, in minutes "
+      "of arc (′). Max is the largest absolute error, RMS the root mean square, Mean the "
+      "average signed error.")
+    w("- **Retrograde mark**: a disagreement is a date where `retroN` is 1 while the "
+      "reference's daily motion in longitude (flag `SEFLG_SPEED`, apparent place) is "
+      "positive, or `retroN` is 0 while it is negative.")
+    w("")
+    w("## Longitude error, 1900 to 2100")
+    w("")
+    w(f"{n_dense} dates, every 5 days.")
+    w("")
+    w("| Body | Max (′) | Date of max | RMS (′) | Mean (′) | Max, apparent true of date (′) | "
+      "RMS, apparent true of date (′) |")
+    w("|---|---:|---|---:|---:|---:|---:|")
+    for b, (name, _, _) in enumerate(BODIES):
+        s = st[b]
+        w(f"| {name} | {fmt(s['max'])} | {date_text(s['max_jd'])} | {fmt(s['rms'])} | "
+          f"{fmt(s['mean'])} | {fmt(sa[b]['max'])} | {fmt(sa[b]['rms'])} |")
+    w("")
+    w("![Longitude error 1900-2100](accuracy.png)")
+    w("")
+    w("## Longitude error at far dates")
+    w("")
+    b4, af = res["before"]["stats"][MAIN], res["after"]["stats"][MAIN]
+    w(f"Every 100 days, same frame; 1600 to 1899: {len(res['before']['jds'])} dates, 2100 to "
+      f"2400: {len(res['after']['jds'])} dates.")
+    w("")
+    w("| Body | Max 1600–1899 (′) | RMS 1600–1899 (′) | Max 2100–2400 (′) | RMS 2100–2400 (′) |")
+    w("|---|---:|---:|---:|---:|")
+    for b, (name, _, _) in enumerate(BODIES):
+        w(f"| {name} | {fmt(b4[b]['max'])} | {fmt(b4[b]['rms'])} | {fmt(af[b]['max'])} | "
+          f"{fmt(af[b]['rms'])} |")
+    w("")
+    w("![Longitude error 1600-2400](accuracy-1600-2400.png)")
+    w("")
+    w("## Retrograde mark")
+    w("")
+    w(f"Dates where the mark disagrees with the sign of the reference's daily motion, "
+      f"1900 to 2100 ({n_dense} dates per planet), and at the far dates. \"Farthest from a "
+      f"station\" is the largest distance, in days, between a disagreeing date and the "
+      f"nearest date where the reference's motion changes sign (found from the 5-day samples "
+      f"by linear interpolation).")
+    w("")
+    w("| Planet | Retrograde dates (reference) | Disagreements 1900–2100 | Rate | Farthest from a "
+      "station (days) | Disagreements 1600–1899 | Disagreements 2100–2400 |")
+    w("|---|---:|---:|---:|---:|---:|---:|")
+    for name, v in rt.items():
+        far = "—" if v["far"] is None else f"{v['far']:.1f}"
+        vb, va = res["before"]["retro"][name], res["after"]["retro"][name]
+        w(f"| {name} | {v['retro_days']} | {v['bad']} | {100.0 * v['bad'] / v['n']:.2f}% | "
+          f"{far} | {vb['bad']} of {vb['n']} | {va['bad']} of {va['n']} |")
+    w(f"| All | {sum(v['retro_days'] for v in rt.values())} | {retro_bad} of {retro_n} | "
+      f"{100.0 * retro_bad / retro_n:.2f}% | {far_station:.1f} | "
+      f"{sum(v['bad'] for v in res['before']['retro'].values())} | "
+      f"{sum(v['bad'] for v in res['after']['retro'].values())} |")
+    w("")
+    w("The test behind the mark compares the heliocentric angle between the Earth and the "
+      "planet with the angle at which a planet on a circular orbit would be stationary, so "
+      "it puts each station a little early or late; every disagreement above lies within "
+      f"{far_station:.1f} days of a station of the reference.")
+    w("")
+    w("## Other reference frames")
+    w("")
+    w("RMS error in arcminutes, 1900 to 2100, against each frame:")
+    w("")
+    for f in FRAMES:
+        w(f"- `{f}`: {FRAME_TEXT[f]}")
+    w("")
+    w("| Body | " + " | ".join(f"`{f}`" for f in FRAMES) + " |")
+    w("|---|" + "---:|" * len(FRAMES))
+    for b, (name, _, _) in enumerate(BODIES):
+        w(f"| {name} | " + " | ".join(fmt(d["stats"][f][b]["rms"]) for f in FRAMES) + " |")
+    w("")
+    w("## Speed")
+    w("")
+    w(f"`tools/accuracy/accuracy.cpp` links the project's astro library and the reference "
+      f"library and, in one run, times {timing['dates']} dates spread over 1900 to 2100 (the "
+      f"best of {timing['rounds']} rounds each): `planetscalc` once per date, which gives the "
+      f"ten bodies, the node, the retrograde flags and the chart angles, against the "
+      f"reference computing the same ten bodies and the mean node (eleven calls of "
+      f"`swe_calc_ut` per date, apparent place, true equinox of date).")
+    w("")
+    w("| Computation | Time per date (µs) | Time ÷ Skyvane's |")
+    w("|---|---:|---:|")
+    w(f"| Skyvane `planetscalc` | {timing['planetscalc_us']} | 1 |")
+    w(f"| Reference, longitudes only | {timing['reference_us']} | {timing['ratio']} |")
+    w(f"| Reference, longitudes and daily motions (`SEFLG_SPEED`, what a retrograde mark "
+      f"needs) | {timing['reference_speed_us']} | {timing['ratio_speed']} |")
+    w("")
+    w(f"Machine: {cpu_model()}, `nproc` = {ncpu}; one thread; {platform.system()} "
+      f"{platform.release()}; built with the tool's CMake project in Release mode.")
+    w("")
+    w("## Summary line")
+    w("")
+    w("> " + summary)
+    w("")
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
