@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/aspects.h"
+#include "astro/calendar.h"
+#include "astro/globals.h"
+#include "astro/planets.h"
+#include "astro/zodiac.h"
+#include "cli/cli.h"
+#include "pc/sccdate.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run_tool(const std::vector<std::string>& args, const std::string& input = "") {
+    std::vector<const char*> argv{"skyvane-ephem"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream s(text);
+    while (std::getline(s, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+// Sets TZ for the life of the object.
+class ScopedTz {
+  public:
+    explicit ScopedTz(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTz() {
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::string old_;
+    bool had_ = false;
+};
+
+// ---------------------------------------------------------------- bad input
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* option;  // must be named in the message
+    const char* what;    // and this said about it
+};
+
+TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
+    const BadCase cases[] = {
+        {{"table", "--date", "2024-1x-01"}, "--date", "not a date"},
+        {{"table", "--date", "2024-13-01"}, "--date", "month 13 is outside 1 to 12"},
+        {{"table", "--date", "2024-00-10"}, "--date", "month 0 is outside 1 to 12"},
+        {{"table", "--date", "2023-02-29"}, "--date", "day 29 is outside 1 to 28"},
+        {{"table", "--date", "2024-04-31"}, "--date", "day 31 is outside 1 to 30"},
+        {{"table", "--date", "2024-01-00"}, "--date", "day 0 is outside 1 to 31"},
+        {{"table", "--time", "24:00"}, "--time", "hour 24 is outside 0 to 23"},
+        {{"table", "--time", "12:60"}, "--time", "minutes 60 are outside 0 to 59"},
+        {{"table", "--time", "12:00:60"}, "--time", "seconds 60 are outside 0 to 59"},
+        {{"table", "--time", "noon"}, "--time", "not a time"},
+        {{"table", "--zone", "13"}, "--zone", "outside -14 to 12"},
+        {{"table", "--zone", "-15"}, "--zone", "outside -14 to 12"},
+        {{"table", "--zone", "5.5"}, "--zone", "not a whole number"},
+        {{"table", "--days", "0"}, "--days", "outside 1 to 100000"},
+        {{"table", "--days", "100001"}, "--days", "outside 1 to 100000"},
+        {{"table", "--days", "99999999999999999999"}, "--days", "outside 1 to 100000"},
+        {{"table", "--format", "xml"}, "--format", "not one of"},
+        {{"table", "--bogus"}, "--bogus", "not expected"},
+        {{"positions", "--jd", "abc"}, "--jd", "not a finite number"},
+        {{"positions", "--jd", "inf"}, "--jd", "not a finite number"},
+        {{"positions", "--jd", "1", "--clock", "25:00:00"}, "--clock", "hour 25"},
+        {{"positions", "--jd", "1", "--lat", "91:00:00"}, "--lat", "beyond 90"},
+        {{"positions", "--jd", "1", "--lon", "12:75:00"}, "--lon", "minutes 75"},
+        {{"positions", "--jd", "1", "--lon", "1x"}, "--lon", "not an angle"},
+        {{"positions", "--jd", "1", "--zone", "twelve"}, "--zone", "not a whole number"},
+        {{"positions"}, "--jd", "required"},
+        {{"aspects", "--a-jd", "1"}, "--b-jd", "required"},
+        {{"aspects", "--a-jd", "1", "--b-jd", "2", "--sunorb", "x"}, "--sunorb", "not a finite"},
+        {{"aspects", "--a-jd", "1", "--b-jd", "2", "--format", "csv"}, "--format", "not one of"},
+        {{"frob"}, "frob", "unknown command"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
+        const Result r = run_tool(c.args);
+        EXPECT_EQ(r.status, cli::kExitBadInput);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+        EXPECT_EQ(r.err.rfind("skyvane-ephem: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.what), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliBadInput, BadStandardInputLineIsReportedAndSkipped) {
+    const Result r = run_tool({"positions", "--jd", "-"}, "2451545\nabc\n\n2451546.5\n1e999\n");
+    EXPECT_EQ(r.status, cli::kExitBadInput);
+    const auto out = lines_of(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(out[0])["juldate"], 2451545.0);
+    EXPECT_EQ(nlohmann::json::parse(out[1])["juldate"], 2451546.5);
+    const auto err = lines_of(r.err);
+    ASSERT_EQ(err.size(), 3u);
+    EXPECT_NE(err[0].find("line 2"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("'abc'"), std::string::npos) << err[0];
+    EXPECT_NE(err[1].find("line 3"), std::string::npos) << err[1];
+    EXPECT_NE(err[2].find("line 5"), std::string::npos) << err[2];
+}
+
+TEST(CliHelp, DocumentsEveryCommandAndOption) {
+    const Result r = run_tool({"--help"});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    for (const char* word :
+         {"table",     "positions", "aspects",  "--date",   "--time",   "--zone",  "--war",
+          "--savings", "--days",    "--format", "--jd",     "--clock",  "--pm",    "--lat",
+          "--lon",     "--a-jd",    "--b-jd",   "--sunorb", "--plnorb", "Example", "Exit status"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    const Result sub = run_tool({"table", "--help"});
+    EXPECT_EQ(sub.status, cli::kExitOk);
+    EXPECT_NE(sub.out.find("--days"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- table
+
+// The rows of the nineteen-day run, formed here straight from the core: caljuldt2 once, then
+// per day planetscalc, fillplanetsA, convertplanetsA and the printed formats, with the dates
+// from the civil calendar.
+std::vector<std::string> core_rows(int y, int m, int d, int h, int mi, int s, int zone, int war,
+                                   int savings, int count) {
+    using namespace std::chrono;
+    astro::reset_start_globals();
+    astro::hours = static_cast<std::int16_t>(h);
+    astro::minutes = static_cast<std::int16_t>(mi);
+    astro::seconds = static_cast<std::int16_t>(s);
+    astro::TIMEZONE = static_cast<std::int16_t>(zone);
+    astro::WAR = static_cast<std::int16_t>(war);
+    astro::SAVINGS = static_cast<std::int16_t>(savings);
+    astro::caljuldt2(m, d, y, h, mi, s, 0, zone, war, savings);
+    sys_days date{year{y} / m / d};
+    std::vector<std::string> rows;
+    for (int r = 0; r < count; ++r) {
+        astro::planetscalc();
+        astro::fillplanetsA();
+        astro::convertplanetsA();
+        char buf[128];
+        std::string row;
+        std::snprintf(buf, sizeof buf, "  %2u ", unsigned(year_month_day{date}.day()));
+        row += buf;
+        for (int i = 0; i < 10; ++i) {
+            const astro::SignForm& f = astro::signformA[i];
+            std::snprintf(buf, sizeof buf, i < 2 ? "%2d%s%2d " : "%2d%s%2d", f.DEG, f.STR, f.MIN);
+            row += buf;
+            if (i >= 2) {
+                if (*astro::kRetro[i] == 1)
+                    row += "R";
+                else if (i < 9)
+                    row += " ";
+            }
+        }
+        rows.push_back(row);
+        astro::juldate += 1.0;
+        date += days{1};
+    }
+    return rows;
+}
+
+TEST(CliTable, EveningOf2March1949InZone5MatchesTheCore) {
+    const Result r = run_tool({"table", "--date", "1949-03-02", "--time", "20:06", "--zone", "5"});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], std::string(16, ' ') + "Start Day is 3/2/1949  Time is 8:06:00 PM");
+    EXPECT_EQ(lines[1], "  Day  Sun   Moon   Mer    Ven    Mar    Jup    Sat    Ura    Nep    Plu");
+    const auto want = core_rows(1949, 3, 2, 20, 6, 0, 5, 0, 0, 19);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(lines[2 + i], want[i]) << "row " << i;
+}
+
+TEST(CliTable, RowsCrossMonthsAndYearsLikeTheCalendar) {
+    const Result r = run_tool({"table", "--date", "1999-12-25", "--time", "0:00", "--zone", "-1",
+                               "--war", "--savings", "--days", "70"});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 72u);
+    EXPECT_EQ(lines[0], std::string(16, ' ') + "Start Day is 12/25/1999  Time is 12:00:00 AM");
+    const auto want = core_rows(1999, 12, 25, 0, 0, 0, -1, 1, 1, 70);
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(lines[2 + i], want[i]) << "row " << i;
+}
+
+TEST(CliTable, CsvAndJsonCarryTheSameRowsAsFields) {
+    const std::vector<std::string> base{"table",  "--date", "2000-02-20", "--time", "12:00",
+                                        "--zone", "0",      "--days",     "15"};
+    auto with = [&](const char* format) {
+        auto a = base;
+        a.push_back("--format");
+        a.push_back(format);
+        return run_tool(a);
+    };
+    const Result text = run_tool(base), csv = with("csv"), json = with("json");
+    ASSERT_EQ(text.status, 0);
+    ASSERT_EQ(csv.status, 0);
+    ASSERT_EQ(json.status, 0);
+    const auto text_lines = lines_of(text.out);
+    const auto csv_lines = lines_of(csv.out);
+    ASSERT_EQ(csv_lines.size(), 16u);
+    const auto header = split(csv_lines[0], ',');
+    ASSERT_EQ(header.size(), 62u);
+    EXPECT_EQ(header[0], "date");
+    EXPECT_EQ(header[1], "juldate");
+    EXPECT_EQ(header[2], "sun_deg");
+    EXPECT_EQ(header[61], "pluto_lon");
+    const auto doc = nlohmann::json::parse(json.out);
+    ASSERT_EQ(doc["rows"].size(), 15u);
+    EXPECT_EQ(doc["start"]["header"], "Start Day is 2/20/2000  Time is 12:00:00 PM");
+
+    using namespace std::chrono;
+    sys_days date{year{2000} / 2 / 20};
+    for (int r = 0; r < 15; ++r, date += days{1}) {
+        SCOPED_TRACE(r);
+        const auto f = split(csv_lines[1 + r], ',');
+        ASSERT_EQ(f.size(), 62u);
+        const year_month_day ymd{date};
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
+                      unsigned(ymd.day()));
+        EXPECT_EQ(f[0], iso);
+        EXPECT_EQ(std::stod(f[1]), 2451594.5 + 0.5 + r);
+        const auto& row = doc["rows"][r];
+        EXPECT_EQ(row["date"], iso);
+        EXPECT_EQ(row["text"], text_lines[2 + r]);
+        ASSERT_EQ(row["bodies"].size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            const auto& b = row["bodies"][i];
+            const std::string deg = f[2 + 6 * i], sign = f[3 + 6 * i], min = f[4 + 6 * i];
+            EXPECT_EQ(b["deg"].get<int>(), std::stoi(deg));
+            EXPECT_EQ(b["sign"], sign);
+            EXPECT_EQ(b["min"].get<int>(), std::stoi(min));
+            EXPECT_EQ(b["sec"].get<int>(), std::stoi(f[5 + 6 * i]));
+            EXPECT_EQ(b["retro"].get<int>(), std::stoi(f[6 + 6 * i]));
+            EXPECT_EQ(b["longitude"].get<double>(), std::stod(f[7 + 6 * i]));
+            // The same degrees, sign and minutes stand in the text row.
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "%2d%s%2d", std::stoi(deg), sign.c_str(),
+                          std::stoi(min));
+            EXPECT_EQ(text_lines[2 + r].substr(5 + 7 * i, 6), cell);
+            EXPECT_EQ(text_lines[2 + r].size() > std::size_t(11 + 7 * i) &&
+                          text_lines[2 + r][11 + 7 * i] == 'R',
+                      b["retro"].get<int>() == 1);
+        }
+    }
+}
+
+TEST(CliTable, DefaultsComeFromTheSystemClockAndZone) {
+    ScopedTz tz("America/New_York");
+    // 2024-07-04 20:30:15 local daylight time is 00:30:15 UT on the 5th.
+    pc::set_clock_source(pc::fixed_clock(1720139415));
+    const Result r = run_tool({"table", "--days", "1"});
+    pc::set_clock_source({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string(16, ' ') + "Start Day is 7/4/2024  Time is 8:30:15 PM");
+    EXPECT_EQ(lines[2], core_rows(2024, 7, 4, 20, 30, 15, 5, 0, 1, 1)[0]);
+}
+
+TEST(CliZone, SystemZoneAndDaylightSavingForTheDate) {
+    {
+        ScopedTz tz("America/New_York");
+        const cli::LocalZone winter = cli::system_zone({1949, 3, 2}, {20, 6, 0});
+        EXPECT_EQ(winter.zone, 5);
+        EXPECT_EQ(winter.savings, 0);
+        EXPECT_TRUE(winter.whole_hours);
+        const cli::LocalZone summer = cli::system_zone({1995, 7, 4}, {20, 6, 0});
+        EXPECT_EQ(summer.zone, 5);
+        EXPECT_EQ(summer.savings, 1);
+    }
+    {
+        ScopedTz tz("Europe/Berlin");
+        EXPECT_EQ(cli::system_zone({2000, 1, 15}, {12, 0, 0}).zone, -1);
+        EXPECT_EQ(cli::system_zone({2000, 7, 15}, {12, 0, 0}).savings, 1);
+    }
+    {
+        ScopedTz tz("Asia/Kolkata");
+        const cli::LocalZone z = cli::system_zone({2000, 1, 15}, {12, 0, 0});
+        EXPECT_FALSE(z.whole_hours);
+        EXPECT_EQ(z.zone, -6);
+    }
+}
+
+// ---------------------------------------------------------------- positions
+
+TEST(CliPositions, EveryRecordGlobalReadsBackExactly) {
+    const std::vector<double> jds{2451545.0, 2448000.5, 2305447.123456789, 2597640.987654321};
+    std::vector<std::string> args{"positions", "--clock", "08:30:07",  "--pm",  "--zone",  "5",
+                                  "--war",     "--lat",   "-33:52:04", "--lon", "-0:07:39"};
+    for (double jd : jds) {
+        args.push_back("--jd");
+        args.push_back(cli::real_text(jd));
+    }
+    const Result r = run_tool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), jds.size());
+
+    astro::reset_start_globals();
+    astro::hours = 8;
+    astro::minutes = 30;
+    astro::seconds = 7;
+    astro::morneve = 1;
+    astro::TIMEZONE = 5;
+    astro::WAR = 1;
+    astro::LATDEG = -33;
+    astro::LATMIN = -52;
+    astro::LATSEC = -4;
+    astro::LONGDEG = 0;
+    astro::LONGMIN = -7;
+    astro::LONGSEC = -39;
+    for (std::size_t k = 0; k < jds.size(); ++k) {
+        SCOPED_TRACE(k);
+        astro::juldate = jds[k];
+        astro::planetscalc();
+        const auto obj = nlohmann::json::parse(lines[k]);
+        EXPECT_EQ(obj["juldate"].get<double>(), jds[k]);
+        EXPECT_EQ(obj.size(), astro::record_fields().size() + 1);
+        for (const astro::RecordField& f : astro::record_fields()) {
+            ASSERT_TRUE(obj.contains(f.name)) << f.name;
+            if (f.real)
+                EXPECT_EQ(obj[f.name].get<double>(), *f.real) << f.name;  // bit for bit
+            else
+                EXPECT_EQ(obj[f.name].get<int>(), *f.flag) << f.name;
+        }
+    }
+}
+
+TEST(CliPositions, StandardInputAndRepeatedDatesKeepTheirOrder) {
+    const Result r = run_tool({"positions", "--jd", "2451545", "--jd", "-", "--jd", "2451547"},
+                              " 2451546 \r\n2451546.25\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const double want[] = {2451545, 2451546, 2451546.25, 2451547};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(nlohmann::json::parse(lines[i])["juldate"].get<double>(), want[i]);
+}
+
+// ---------------------------------------------------------------- aspects
+
+TEST(CliAspects, GridOfBothChartsWithLabels) {
+    const Result json = run_tool({"aspects", "--a-jd", "2451545", "--b-jd", "2448000.5", "--sunorb",
+                                  "8", "--plnorb", "6", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+
+    astro::reset_start_globals();
+    astro::juldate = 2451545;
+    astro::planetscalc();
+    astro::fillplanetsA();
+    astro::juldate = 2448000.5;
+    astro::planetscalc();
+    astro::fillplanetsB();
+    astro::sunorb = 8;
+    astro::plnorb = 6;
+    astro::matrixcalc();
+
+    ASSERT_EQ(doc["grid"].size(), 15u);
+    ASSERT_EQ(doc["points"].size(), 15u);
+    EXPECT_EQ(doc["cells"].size(), 225u);
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_EQ(doc["grid"][i].size(), 15u);
+        for (int j = 0; j < 15; ++j) {
+            EXPECT_EQ(doc["grid"][i][j], astro::aspgrid[i][j]);
+            const std::string name =
+                std::string("asp") + astro::kPointLetters[i] + std::to_string(j + 1);
+            EXPECT_EQ(doc["cells"][name], astro::aspgrid[i][j]) << name;
+        }
+        EXPECT_EQ(doc["chartA"][i].get<double>(), astro::chartA[i]);
+        EXPECT_EQ(doc["chartB"][i].get<double>(), astro::chartB[i]);
+    }
+
+    const Result text = run_tool(
+        {"aspects", "--a-jd", "2451545", "--b-jd", "2448000.5", "--sunorb", "8", "--plnorb", "6"});
+    ASSERT_EQ(text.status, 0);
+    const auto lines = lines_of(text.out);
+    ASSERT_EQ(lines.size(), 19u);  // title, blank, two label lines, 15 rows
+    for (int i = 0; i < 15; ++i) {
+        const std::string& row = lines[4 + i];
+        EXPECT_EQ(row[0], astro::kPointLetters[i]);
+        for (int j = 0; j < 15; ++j) EXPECT_EQ(row.substr(7 + 4 * j, 3), astro::aspgrid[i][j]);
+    }
+}
+
+TEST(CliAspects, SameInstantGivesConjunctionsOnTheDiagonal) {
+    const Result r = run_tool({"aspects", "--a-jd", "2440000.5", "--b-jd", "2440000.5", "--sunorb",
+                               "10", "--plnorb", "5", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(doc["grid"][i][i], "CJN") << i;
+}
+
+}  // namespace
