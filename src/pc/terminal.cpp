@@ -165,6 +165,11 @@ class TerminalBackend final : public detail::Backend {
         bool changed = draw_cells();
         changed = place_cursor() || changed;
         if (changed) refresh();
+        if (!style_out_.empty()) {
+            std::fputs(style_out_.c_str(), stdout);
+            std::fflush(stdout);
+            style_out_.clear();
+        }
     }
 
     void sleep_until(uint64_t deadline) override {
@@ -280,7 +285,11 @@ class TerminalBackend final : public detail::Backend {
 
     void stop_curses() {
         if (on_) {
-            if (cursor_reset_ && cursor_shape_ > 0) putp(cursor_reset_);
+            if (cursor_reset_ && cursor_styled_) {
+                std::fputs(cursor_reset_, stdout);
+                std::fflush(stdout);
+            }
+            cursor_styled_ = false;
             curs_set(1);
             refresh();
             endwin();
@@ -420,7 +429,11 @@ class TerminalBackend final : public detail::Backend {
         if (shape != cursor_shape_) {
             curs_set(shape);
             // The terminal's own cursor styles, where it has them: steady block or underline.
-            if (shape > 0 && cursor_style_) putp(tiparm(cursor_style_, shape == 2 ? 2 : 4));
+            if (shape > 0 && cursor_style_) {
+                // Written after curses has flushed its own output (see present).
+                style_out_ = tiparm(cursor_style_, shape == 2 ? 2 : 4);
+                cursor_styled_ = true;
+            }
         }
         cursor_shape_ = shape;
         cursor_col_ = col;
@@ -478,6 +491,8 @@ class TerminalBackend final : public detail::Backend {
     int ox_ = 0;
     int oy_ = 0;
     int cursor_shape_ = -1;
+    bool cursor_styled_ = false;
+    std::string style_out_;  // the terminal's cursor style was changed: reset it at the end
     int cursor_col_ = -1;
     int cursor_row_ = -1;
     const char* cursor_style_ = nullptr;

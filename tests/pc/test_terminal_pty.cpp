@@ -326,6 +326,76 @@ TEST(TerminalPty, PollingForAKeyDoesNotSpin) {
     EXPECT_LT(polls, 200u);
 }
 
+TEST(TerminalPty, ReleaseAndReacquireHandTheTerminalOverAndBack) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::set_cell(0, 0, {0xC9, 0x1F});
+        pc::set_cell(1, 0, {0xCD, 0x1F});
+        pc::set_cell(2, 0, {0xBB, 0x1F});
+        pc::delay(1);
+        pc::release_terminal();
+        pc::set_cell(5, 5, {'Q', 0x07});  // kept in video memory, not shown
+        pc::delay(1);
+        report(fd, "released;");
+        pc::read_key();  // the graphics screen's own wait
+        pc::reacquire_terminal();
+        pc::delay(1);
+        report(fd, "back;");
+        pc::read_key();
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "released;"); }));
+    EXPECT_FALSE(child.in_raw_mode());
+    EXPECT_TRUE(contains(child.output, "\x1b[?1049l"));
+    EXPECT_FALSE(contains(child.output, "Q"));
+    const std::size_t mark = child.output.size();
+    child.send("\n");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "back;"); }));
+    ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
+    const std::string again = child.output.substr(mark);
+    EXPECT_TRUE(contains(again, "\x1b[?1049h")) << "alternate screen not taken again";
+    EXPECT_TRUE(contains(again, "╔═╗")) << "screen not redrawn";
+    EXPECT_TRUE(contains(again, "Q"));
+    child.send("a");
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+TEST(TerminalPty, CursorShapeFollowsTheScanLines) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::set_cursor_pos(10, 3);
+        pc::set_cursor_shape(6, 7);  // underline
+        pc::delay(1);
+        report(fd, "underline;");
+        pc::read_key();
+        pc::set_cursor_shape(0, 7);  // block
+        pc::delay(1);
+        report(fd, "block;");
+        pc::read_key();
+        pc::set_cursor_shape(6, 7);  // underline again, to the end
+        pc::delay(1);
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "underline;"); }));
+    EXPECT_TRUE(contains(child.output, "\x1b[4 q")) << "steady underline";
+    EXPECT_TRUE(contains(child.output, "\x1b[4;11H")) << "cursor at column 10, row 3";
+    const std::size_t mark = child.output.size();
+    child.send("a");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "block;"); }));
+    EXPECT_TRUE(contains(child.output.substr(mark), "\x1b[2 q")) << "steady block";
+    child.send("a");
+    ASSERT_TRUE(child.wait_exit());
+    // The terminal's own cursor style is reset at the end.
+    const std::size_t last_underline = child.output.rfind("\x1b[4 q");
+    ASSERT_NE(last_underline, std::string::npos);
+    EXPECT_NE(child.output.find("\x1b[2 q", last_underline), std::string::npos);
+}
+
 int g_report_fd = -1;
 
 TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
