@@ -92,8 +92,9 @@ std::string sgr(int pc_colour, bool fg, Colours colours) {
 }
 
 // The colour a block of the frame shows as one half-cell: the commonest colour other than
-// black when such colours cover at least a sixteenth of it, else black.
-int block_colour(int x0, int y0, int x1, int y1) {
+// black when such colours cover at least a sixteenth of it, else black. speck receives the
+// commonest colour other than black when there are at least two such pixels (else 0).
+int block_colour(int x0, int y0, int x1, int y1, int* speck) {
     int count[16] = {};
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) ++count[frame[y][x] & 15];
@@ -102,8 +103,9 @@ int block_colour(int x0, int y0, int x1, int y1) {
         lit += count[c];
         if (count[c] > (best ? count[best] : 0)) best = c;
     }
+    *speck = lit >= 2 ? best : 0;  // a lone pixel in a cell would fill a star field with dots
     const int area = (x1 - x0) * (y1 - y0);
-    return lit * 16 >= area && best != 0 ? best : 0;
+    return lit * 16 >= area ? best : 0;
 }
 
 // Half blocks drawn from the PC colour numbers, for terminals of 16 colours (whose palette
@@ -117,14 +119,21 @@ void half_blocks(std::string& out, const Placement& at) {
             const int ya = 2 * r * screen_height / (2 * at.rows);
             const int yb = (2 * r + 1) * screen_height / (2 * at.rows);
             const int yc = (2 * r + 2) * screen_height / (2 * at.rows);
-            const int top = block_colour(x0, ya, x1, yb), bottom = block_colour(x0, yb, x1, yc);
-            if (top != last_fg || bottom != last_bg) {
-                out += "\x1b[" + sgr(top, true, Colours::c16) + ';' +
+            int speck_top, speck_bottom;
+            const int top = block_colour(x0, ya, x1, yb, &speck_top);
+            const int bottom = block_colour(x0, yb, x1, yc, &speck_bottom);
+            // A star too small for a half-cell shows as a dot on black.
+            const int speck = top == 0 && bottom == 0 ? (speck_top ? speck_top : speck_bottom) : 0;
+            // Two equal halves are a blank in the background colour; the foreground is then
+            // left as it was.
+            const int fg = speck ? speck : top == bottom ? last_fg : top;
+            if (fg != last_fg || bottom != last_bg) {
+                out += "\x1b[" + sgr(fg < 0 ? 0 : fg, true, Colours::c16) + ';' +
                        sgr(bottom, false, Colours::c16) + 'm';
-                last_fg = top;
+                last_fg = fg < 0 ? 0 : fg;
                 last_bg = bottom;
             }
-            out += "\u2580";
+            out += speck ? "\u00b7" : top == bottom ? " " : "\u2580";
         }
         out += "\x1b[0m";
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,9 @@ struct FailureCase {
     bool no_terminal;  // else the stroked font cannot be had
     int16_t code;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Failures : public Screens, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -74,6 +75,9 @@ struct StartCase {
     int16_t mode;
     int16_t expect;  // graphresult, and *driver on failure
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartUp : public ::testing::TestWithParam<StartCase> {
   protected:
@@ -263,6 +267,9 @@ struct JustifyCase {
     int16_t horiz, vert;
     int left, top;  // where an 8 x 8 "H" drawn at (100, 100) starts
 };
+void PrintTo(const JustifyCase& c, std::ostream* os) {
+    *os << "justify " << c.horiz << "," << c.vert;
+}
 
 class Justify : public Graphics, public ::testing::WithParamInterface<JustifyCase> {};
 

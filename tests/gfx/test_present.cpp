@@ -1,6 +1,7 @@
 // How the picture is fitted to the terminal, and which way it is drawn there.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "gfx/internal.h"
@@ -19,6 +20,9 @@ struct TermCase {
     PixelMode pixels;
     Colours colours;
 };
+void PrintTo(const TermCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Choice : public ::testing::TestWithParam<TermCase> {};
 
