@@ -19,8 +19,9 @@
 namespace pc {
 
 // ---- Emulated memory -------------------------------------------------------------------------
-// Backed regions: the 80 x 25 text screen (4000 bytes) at B800:0000, also seen at B000:0000 for
-// a monochrome mode, and the BIOS data area 0040:0000-00FF (also reachable as 0000:0400-04FF).
+// Backed regions: the 80 x 25 text screen (4000 bytes) at B800:0000, the same bytes also at
+// B000:0000 (the monochrome segment), and the BIOS data area 0040:0000-00FF (also reachable as
+// 0000:0400-04FF).
 // A write anywhere else, or past the 4000 screen bytes, is dropped; a read there gives 0 (and
 // a screen cell past the end reads as a blank: 0x20, attribute 0x07).
 constexpr uint16_t kColourSeg = 0xB800;
