@@ -476,15 +476,16 @@ void settextjustify(int16_t horiz, int16_t vert) {
     st.vert = vert;
 }
 
+// A null text is taken as an empty one.
 int16_t textheight(const char* /*text*/) {
     return ready() ? int16_t(text_height()) : 0;
 }
 int16_t textwidth(const char* text) {
-    return ready() ? int16_t(text_width(text)) : 0;
+    return ready() && text ? int16_t(text_width(text)) : 0;
 }
 
 void outtextxy(int16_t x, int16_t y, const char* text) {
-    if (!ready()) return;
+    if (!ready() || !text) return;
     const int w = text_width(text), h = text_height();
     const int left = st.view.left + x -
                      (st.horiz == just_centre  ? w / 2

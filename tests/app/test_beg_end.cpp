@@ -134,7 +134,7 @@ TEST_F(Screens, TitleStarFieldFollowsTheSeededFormulaInsideTheEdges) {
     app::beginning("Skyvane", 1500);
     const Frame f = grab();
 
-    // The first star of seed 1958, worked out by hand from the generator: (94, 462), colour 13.
+    // The first star of seed 1958, worked out apart from this code: (94, 462), colour 13.
     EXPECT_EQ(f.at(94, 462), 13);
     add_stars(expected, 1500, 639, 479, 0, 0, W - 1, H - 1);
     int diffs = 0;

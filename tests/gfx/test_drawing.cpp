@@ -360,6 +360,13 @@ TEST_F(Graphics, UnavailableTextStylesAreRefusedAndTheOldOneKept) {
     EXPECT_EQ(gfx::graphresult(), gfx::gr_ok);
 }
 
+TEST_F(Graphics, ANullTextDrawsNothing) {
+    gfx::outtextxy(10, 10, nullptr);
+    EXPECT_EQ(gfx::textwidth(nullptr), 0);
+    EXPECT_EQ(gfx::graphresult(), gfx::gr_ok);
+    EXPECT_EQ(lit(0), 640 * 480);
+}
+
 TEST_F(Graphics, ColoursWrapToTheSixteenOfTheMode) {
     gfx::putpixel(1, 1, -14);  // what 2 - 16 gives in a mode of two colours
     gfx::putpixel(2, 1, 16 + 9);
