@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -201,27 +202,34 @@ struct PositionsArgs {
 // Written by hand rather than through a JSON document: this is the bulk path, and the
 // names and numbers need no escaping.
 void append_record(std::string& buf, double jd) {
+    struct Key {
+        std::string text;  // ,"name":
+        const astro::RecordField* field;
+    };
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> k;
+        for (const astro::RecordField& f : astro::record_fields())
+            k.push_back({std::string(",\"") + f.name + "\":", &f});
+        return k;
+    }();
     astro::juldate = jd;
     astro::planetscalc();
-    char num[32];
-    auto append_real = [&](double v) {
-        auto [p, ec] = std::to_chars(num, num + sizeof num, v);
-        buf.append(num, p);
-    };
-    buf += "{\"juldate\":";
-    append_real(jd);
-    for (const astro::RecordField& f : astro::record_fields()) {
-        buf += ",\"";
-        buf += f.name;
-        buf += "\":";
-        if (f.real) {
-            append_real(*f.real);
-        } else {
-            auto [p, ec] = std::to_chars(num, num + sizeof num, *f.flag);
-            buf.append(num, p);
-        }
+    char line[4096];
+    char* p = line;
+    char* const end = line + sizeof line;
+    static constexpr char kOpen[] = "{\"juldate\":";
+    std::memcpy(p, kOpen, sizeof kOpen - 1);
+    p += sizeof kOpen - 1;
+    p = std::to_chars(p, end, jd).ptr;
+    for (const Key& k : keys) {
+        std::memcpy(p, k.text.data(), k.text.size());
+        p += k.text.size();
+        p = k.field->real ? std::to_chars(p, end, *k.field->real).ptr
+                          : std::to_chars(p, end, *k.field->flag).ptr;
     }
-    buf += "}\n";
+    *p++ = '}';
+    *p++ = '\n';
+    buf.append(line, p);
 }
 
 int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, std::ostream& err) {
