@@ -1,0 +1,103 @@
+#include "harness.h"
+
+#include <time.h>
+
+#include <cstdlib>
+
+#include "app/app.h"
+#include "gfx/gfx.h"
+#include "pc/pc.h"
+#include "pc/sccdate.h"
+#include "ui/key.h"
+#include "win/win.h"
+
+namespace apptest {
+
+namespace {
+
+ProgramRun* current = nullptr;
+std::size_t keysLeft = 0;
+
+Screen capture() {
+    Screen s;
+    s.rows = pc::headless::screen_text();
+    s.attrs.resize(80 * 25);
+    for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) s.attrs[r * 80 + c] = pc::headless::attr_at(c, r);
+    }
+    return s;
+}
+
+std::int16_t keep_screen(std::int16_t key) {
+    // Keys the form editor queues for itself leave the script as it was.
+    const std::size_t left = pc::headless::keys_left();
+    if (left < keysLeft && current) current->screens.push_back(capture());
+    keysLeft = left;
+    return key;
+}
+
+// Index of the byte where UTF-8 column `col` starts.
+std::size_t byte_of_column(const std::string& row, int col) {
+    std::size_t i = 0;
+    for (int c = 0; c < col && i < row.size(); ++c) {
+        ++i;
+        while (i < row.size() && (static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::string Screen::text(int col, int row, int n) const {
+    const std::string& r = rows.at(row);
+    const std::size_t a = byte_of_column(r, col);
+    const std::size_t b = byte_of_column(r, col + n);
+    return r.substr(a, b - a);
+}
+
+bool Screen::contains(const std::string& s) const {
+    for (const std::string& r : rows) {
+        if (r.find(s) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void set_tz(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+}
+
+ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now) {
+    pc::use_headless();
+    gfx::force_detection(gfx::Detection::offscreen);
+    pc::set_clock_source(pc::fixed_clock(now));
+    ui::k_shutdown();
+    app::reset_state();
+    for (const std::string& k : keys) pc::headless::push_key(k);
+    ProgramRun run;
+    current = &run;
+    keysLeft = pc::headless::keys_left();
+    ui::k_filter(keep_screen);
+    try {
+        run.status = app::skyvane_main();
+    } catch (...) {
+        ui::k_filter(nullptr);
+        current = nullptr;
+        pc::set_clock_source({});
+        throw;
+    }
+    ui::k_filter(nullptr);
+    current = nullptr;
+    pc::set_clock_source({});
+    return run;
+}
+
+bool no_windows_left() {
+    if (win::w_numberdefined() != 1 || win::w_numberactive() != 1) return false;
+    for (int h = 1; h <= 16; ++h) {
+        if (win::w_set(h)) return false;
+    }
+    return true;
+}
+
+}  // namespace apptest
