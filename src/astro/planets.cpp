@@ -30,8 +30,7 @@ using debug::PlanetTrace;
 using debug::Trace;
 using namespace series;
 
-// Unit constants of Part 3.1.
-constexpr double A = 6.283185307;  // one revolution in radians
+// Unit constants of Part 3.1 (A, one revolution, is in debug::normalise_argument).
 constexpr double QY = 57.29577951;  // degrees per radian
 constexpr double QZ = 0.017453292;  // radians per degree
 constexpr double H = 3.1415926;     // the half turn of the chart angles (Part 3.7)
@@ -122,6 +121,10 @@ struct FastSeries {
     Multiples<kLayout> m;
     double V;
     FastSeries(const double* arg, double v) : V(v) { m.compute(arg); }
+    // x^1.5 given sqrt(x).
+    static double pow15(double x, double sqrt_x) { return x * sqrt_x; }
+    static double cos(double x) { return small_cos(x); }
+    static void sincos(double x, double* s, double* c) { small_sincos(x, s, c); }
     template <const auto& Table>
     [[gnu::always_inline]] inline double sum() const {
         return evaluate<Table>(m, V);
@@ -132,6 +135,12 @@ struct DirectSeries {
     const double* arg;
     double V;
     DirectSeries(const double* a, double v) : arg(a), V(v) {}
+    static double pow15(double x, double) { return std::pow(x, 1.5); }
+    static double cos(double x) { return std::cos(x); }
+    static void sincos(double x, double* s, double* c) {
+        *s = std::sin(x);
+        *c = std::cos(x);
+    }
     template <const auto& Table>
     double sum() const {
         return evaluate_direct<Table>(arg, V);
@@ -159,7 +168,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The planet step of Part 3.4, steps 4 to 9 (steps 1 to 3, the series, are the caller's).
 // M: the mean-longitude argument; PL, Rn, BETAn: the series values. Sets retro; returns the
 // geocentric Pn.
-template <Reduction Red, Wrap Order>
+template <class Series, Reduction Red, Wrap Order>
 [[gnu::always_inline]] inline double planet_step(double M, double PL, double Rn, double BETAn,
                                                  double ECCn, const SunValues& sun, int& retro,
                                                  PlanetTrace* tr) {
@@ -178,12 +187,13 @@ template <Reduction Red, Wrap Order>
     // 6. Retrograde test.
     const double a = RP + sun.ECC1;
     const double b = Rn + ECCn;
-    const double PLnA = (std::sqrt(a) + std::sqrt(b)) * (std::sqrt(b) * std::sqrt(a)) /
-                            (std::pow(a, 1.5) + std::pow(b, 1.5)) -
-                        std::cos(sun.EPL1 * QZ - PLn * QZ);
+    const double ra = std::sqrt(a);
+    const double rb = std::sqrt(b);
+    const double PLnA = (ra + rb) * (rb * ra) / (Series::pow15(a, ra) + Series::pow15(b, rb)) -
+                        Series::cos(sun.EPL1 * QZ - PLn * QZ);
     if (PLnA < 0) retro = 1;
     // 7.
-    const double RnM = std::cos(BETAn / QY) * Rn;
+    const double RnM = Series::cos(BETAn / QY) * Rn;
     if (tr) {
         tr->PLA = PLnA;
         tr->RM = RnM;
@@ -201,8 +211,9 @@ template <Reduction Red, Wrap Order>
             Pn = sun.P1;
         } else {
             const double TA = TT < 180 ? TT : 360 - TT;
-            const double AN =
-                std::atan(std::sin(TA * QZ) * RnM / (RP - std::cos(TA * QZ) * RnM)) * QY;
+            double sTA, cTA;
+            Series::sincos(TA * QZ, &sTA, &cTA);
+            const double AN = std::atan(sTA * RnM / (RP - cTA * RnM)) * QY;
             Pn = TT < 180 ? sun.P1 - AN : sun.P1 + AN;
             if (tr) {
                 tr->TA = TA;
@@ -222,8 +233,9 @@ template <Reduction Red, Wrap Order>
             Pn = sun.P1;
         } else {
             const double TA = TT < 180 ? 180 - TT : TT - 180;
-            const double AN =
-                std::atan(std::sin(TA * QZ) * RP / (RnM - std::cos(TA * QZ) * RP)) * QY;
+            double sTA, cTA;
+            Series::sincos(TA * QZ, &sTA, &cTA);
+            const double AN = std::atan(sTA * RP / (RnM - cTA * RP)) * QY;
             const double BN = 180 - (AN + TA);
             Pn = TT < 180 ? sun.P1 + BN : sun.P1 - BN;
             if (tr) {
@@ -257,11 +269,9 @@ template <class Series>
     double arg[kArgCount];
     for (int a = 0; a < kArgCount; ++a) {
         if (a == debug::OM) {
-            double X = kFundamental[a].c0 - kFundamental[a].c1 * T;
-            arg[a] = (X - std::floor(X)) * A;
+            arg[a] = debug::normalise_argument(kFundamental[a].c0 - kFundamental[a].c1 * T, true);
         } else {
-            double X = kFundamental[a].c0 + kFundamental[a].c1 * T;
-            arg[a] = (X + std::floor(-X)) * A;
+            arg[a] = debug::normalise_argument(kFundamental[a].c0 + kFundamental[a].c1 * T, false);
         }
     }
     const double ECC1 = (0.01675104 - 0.0000418 * V - 0.000000126 * (V * V)) * QZ;
@@ -324,49 +334,49 @@ template <class Series>
     PL = s.template sum<kMercuryLongitude>() / 3600;
     R = s.template sum<kMercuryRadius>();
     BETA3 = s.template sum<kMercuryLatitude>() / 3600;
-    const double P3 = planet_step<Reduction::inferior, Wrap::below_above_below>(
+    const double P3 = planet_step<Series, Reduction::inferior, Wrap::below_above_below>(
         arg[debug::MA], PL, R, BETA3, ECC3, sun, retro3, at(0));
     // Venus
     PL = s.template sum<kVenusLongitude>() / 3600;
     R = s.template sum<kVenusRadius>();
     BETA4 = s.template sum<kVenusLatitude>() / 3600;
-    const double P4 = planet_step<Reduction::inferior, Wrap::below_above>(
+    const double P4 = planet_step<Series, Reduction::inferior, Wrap::below_above>(
         arg[debug::LA], PL, R, BETA4, ECC4, sun, retro4, at(1));
     // Mars
     PL = s.template sum<kMarsLongitude>() / 3600;
     R = s.template sum<kMarsRadius>();
     BETA5 = s.template sum<kMarsLatitude>() / 3600;
-    const double P5 = planet_step<Reduction::superior, Wrap::below_above>(
+    const double P5 = planet_step<Series, Reduction::superior, Wrap::below_above>(
         arg[debug::MD], PL, R, BETA5, ECC5, sun, retro5, at(2));
     // Jupiter
     PL = s.template sum<kJupiterLongitude>() / 3600;
     R = s.template sum<kJupiterRadius>();
     BETA6 = s.template sum<kJupiterLatitude>() / 3600;
-    const double P6 = planet_step<Reduction::superior, Wrap::above_below>(
+    const double P6 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::JA], PL, R, BETA6, ECC6, sun, retro6, at(3));
     // Saturn
     PL = s.template sum<kSaturnLongitude>() / 3600;
     R = s.template sum<kSaturnRadius>();
     BETA7 = s.template sum<kSaturnLatitude>() / 3600;
-    const double P7 = planet_step<Reduction::superior, Wrap::above_below>(
+    const double P7 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::SA], PL, R, BETA7, ECC7, sun, retro7, at(4));
     // Uranus
     PL = s.template sum<kUranusLongitude>() / 3600;
     R = s.template sum<kUranusRadius>();
     BETA8 = s.template sum<kUranusLatitude>() / 3600;
-    const double P8 = planet_step<Reduction::superior, Wrap::above_below>(
+    const double P8 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::UA], PL, R, BETA8, ECC8, sun, retro8, at(5));
     // Neptune
     PL = s.template sum<kNeptuneLongitude>() / 3600;
     R = s.template sum<kNeptuneRadius>();
     BETA9 = s.template sum<kNeptuneLatitude>() / 3600;
-    const double P9 = planet_step<Reduction::superior, Wrap::above_below>(
+    const double P9 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::NA], PL, R, BETA9, ECC9, sun, retro9, at(6));
     // Pluto
     PL = s.template sum<kPlutoLongitude>() / 3600;
     R = s.template sum<kPlutoRadius>();
     BETA0 = s.template sum<kPlutoLatitude>() / 3600;
-    const double P0 = planet_step<Reduction::superior, Wrap::above_below>(
+    const double P0 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::PA], PL, R, BETA0, ECC0, sun, retro0, at(7));
 
     // ---- 5. The Moon (Part 3.3). ----
@@ -414,12 +424,13 @@ template <class Series>
         RTASC4 = QZ * RTASC3;
         if (RTASC4 == 0) RTASC4 = 0.0001;
         // 9. Shared values.
-        const double sn = std::sin(RTASC4);
-        const double cs = std::cos(RTASC4);
+        double sn, cs, se, ce;
+        Series::sincos(RTASC4, &sn, &cs);
         const double t = std::tan(LAT4);
-        const double se = std::sin(OB);
-        const double ce = std::cos(OB);
+        Series::sincos(OB, &se, &ce);
         const double RH = RTASC4 + H;
+        double sRH, cRH;
+        Series::sincos(RH, &sRH, &cRH);
         // 10. Ascendant.
         double AS1 = std::atan(cs / (-sn * ce - t * se));
         if (AS1 < 0) AS1 += H;
@@ -431,14 +442,14 @@ template <class Series>
         if (sn < 0) MC1 += H;
         MIDHEAVEN = MC1 * QY;
         // 12. Vertex.
-        const double VTX1 = std::cos(RH);
-        const double VTX2 = -std::sin(RH) * ce - se / t;
+        const double VTX1 = cRH;
+        const double VTX2 = -sRH * ce - se / t;
         double VTX3 = std::atan(VTX1 / VTX2);
         if (VTX3 < 0) VTX3 += H;
         if (VTX1 < 0) VTX3 += H;
         VTX = VTX3 * QY;
         // 13. East Point.
-        double EP1 = std::atan(cs / (std::cos(OB) * (-sn)));
+        double EP1 = std::atan(cs / (ce * (-sn)));  // ce is cos(OB)
         if (EP1 < 0) EP1 += H;
         if (cs < 0) EP1 += H;
         EASTPOINT = EP1 * QY;

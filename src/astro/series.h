@@ -14,9 +14,10 @@
 // coefficient * f(argument), times V where the row says so. Two ways to get f(argument):
 //  - direct: std::sin / std::cos of the row's argument formed as sum of multiple * argument;
 //  - fast: the sine and cosine of each fundamental argument once per call, the integer
-//    multiples by repeated angle addition, and each row's combination by angle addition.
-// Both sum the same products in the same order; only the trigonometric values differ, by a few
-// units in the last place.
+//    multiples by repeated angle addition, and each row's combination by angle addition; the
+//    rows are summed in four interleaved partial sums (the spec lets rows be summed in any
+//    order).
+// The two differ by rounding only: a few units in the last place of each value.
 #pragma once
 
 #include <array>
@@ -168,6 +169,78 @@ consteval MultipleLayout make_layout(std::array<int, kArgCount> maxmult) {
     return l;
 }
 
+// sin and cos of moderate arguments (|x| below about 1e5; the fundamental arguments lie in
+// (-2pi, 2pi)): reduction by the nearest multiple of pi/2 with a two-part constant, then the
+// fdlibm kernel polynomials on [-pi/4, pi/4]. Within about 1 ulp of std::sin and std::cos.
+namespace detail {
+inline constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+inline constexpr double kPio2Hi = 1.57079632673412561417e+00;  // 33 bits of pi/2
+inline constexpr double kPio2Lo = 6.07710050650619224932e-11;  // pi/2 - kPio2Hi
+inline constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to integer
+
+[[gnu::always_inline]] inline double nearest_quadrant(double x) {
+    return (x * kTwoOverPi + kRound) - kRound;
+}
+[[gnu::always_inline]] inline double reduce(double x, double fn) {
+    return (x - fn * kPio2Hi) - fn * kPio2Lo;
+}
+[[gnu::always_inline]] inline double kernel_sin(double r) {
+    const double z = r * r;
+    return r + (z * r) * (-1.66666666666666324348e-01 +
+                          z * (8.33333333332248946124e-03 +
+                               z * (-1.98412698298579493134e-04 +
+                                    z * (2.75573137070700676789e-06 +
+                                         z * (-2.50507602534068634195e-08 +
+                                              z * 1.58969099521155010221e-10)))));
+}
+[[gnu::always_inline]] inline double kernel_cos(double r) {
+    const double z = r * r;
+    const double cz = z * (4.16666666666666019037e-02 +
+                           z * (-1.38888888888741095749e-03 +
+                                z * (2.48015872894767294178e-05 +
+                                     z * (-2.75573143513906633035e-07 +
+                                          z * (2.08757232129817482790e-09 +
+                                               z * -1.13596475577881948265e-11)))));
+    const double hz = 0.5 * z;
+    const double w = 1.0 - hz;
+    return w + (((1.0 - w) - hz) + z * cz);
+}
+// Quadrant q: (sin, cos) = (sr, cr), (cr, -sr), (-sr, -cr), (-cr, sr); without branches, as
+// q follows no pattern.
+[[gnu::always_inline]] inline void by_quadrant(double fn, double sr, double cr, double* s,
+                                               double* c) {
+    const unsigned q = static_cast<unsigned>(static_cast<int>(fn)) & 3u;
+    const double v[2] = {sr, cr};
+    const double sign_s = (q & 2u) ? -1.0 : 1.0;
+    const double sign_c = ((q + 1u) & 2u) ? -1.0 : 1.0;
+    *s = sign_s * v[q & 1u];
+    *c = sign_c * v[(q + 1u) & 1u];
+}
+}  // namespace detail
+
+[[gnu::always_inline]] inline void small_sincos(double x, double* s, double* c) {
+    const double fn = detail::nearest_quadrant(x);
+    const double r = detail::reduce(x, fn);
+    detail::by_quadrant(fn, detail::kernel_sin(r), detail::kernel_cos(r), s, c);
+}
+[[gnu::always_inline]] inline double small_cos(double x) {
+    double s, c;
+    small_sincos(x, &s, &c);
+    return c;
+}
+
+// small_sincos of N values at once, written as plain loops over arrays so that the compiler
+// can evaluate two (or more) at a time.
+template <int N>
+[[gnu::always_inline]] inline void block_sincos(const double* x, double* s, double* c) {
+    double fn[N], r[N], sr[N], cr[N];
+    for (int i = 0; i < N; ++i) fn[i] = detail::nearest_quadrant(x[i]);
+    for (int i = 0; i < N; ++i) r[i] = detail::reduce(x[i], fn[i]);
+    for (int i = 0; i < N; ++i) sr[i] = detail::kernel_sin(r[i]);
+    for (int i = 0; i < N; ++i) cr[i] = detail::kernel_cos(r[i]);
+    for (int i = 0; i < N; ++i) detail::by_quadrant(fn[i], sr[i], cr[i], &s[i], &c[i]);
+}
+
 // cos and sin of k * x for every needed argument and multiple.
 template <const MultipleLayout& Layout>
 struct Multiples {
@@ -175,22 +248,52 @@ struct Multiples {
     double s[Layout.total > 0 ? Layout.total : 1];
 
     // arg: the 29 normalised fundamental arguments in radians.
-    void compute(const double* arg) {
-        for (int a = 0; a < kArgCount; ++a) {
-            const int n = Layout.maxmult[a];
-            if (n == 0) continue;
-            const int o = Layout.offset[a];
-            double c1, s1;
-            ::sincos(arg[a], &s1, &c1);
-            c[o] = c1;
-            s[o] = s1;
-            for (int k = 1; k < n; ++k) {  // e^{i(k+1)x} = e^{ikx} * e^{ix}
-                c[o + k] = c[o + k - 1] * c1 - s[o + k - 1] * s1;
-                s[o + k] = s[o + k - 1] * c1 + c[o + k - 1] * s1;
-            }
-        }
+    [[gnu::always_inline]] inline void compute(const double* arg) {
+        double x[kUsed], s1[kUsed], c1[kUsed];
+        for (int u = 0; u < kUsed; ++u) x[u] = arg[kUsedArgs[u]];
+        block_sincos<kUsed>(x, s1, c1);
+        [&]<int... U>(std::integer_sequence<int, U...>) {
+            (fill<U>(s1[U], c1[U]), ...);
+        }(std::make_integer_sequence<int, kUsed>{});
     }
 
+private:
+    static constexpr int kUsed = [] {
+        int n = 0;
+        for (int a = 0; a < kArgCount; ++a) n += Layout.maxmult[a] > 0;
+        return n;
+    }();
+    static constexpr std::array<int, kUsed> kUsedArgs = [] {
+        std::array<int, kUsed> u{};
+        int n = 0;
+        for (int a = 0; a < kArgCount; ++a) {
+            if (Layout.maxmult[a] > 0) u[n++] = a;
+        }
+        return u;
+    }();
+
+    // e^{ikx} for k = 1 .. n, each from two lower multiples, e^{ikx} = e^{i(k/2)x} e^{i(k-k/2)x},
+    // so that the chain of dependent products is short (about log2 n long).
+    template <int U>
+    [[gnu::always_inline]] inline void fill(double s1, double c1) {
+        constexpr int a = kUsedArgs[U];
+        constexpr int n = Layout.maxmult[a];
+        constexpr int o = Layout.offset[a];
+        s[o] = s1;
+        c[o] = c1;
+        [&]<int... J>(std::integer_sequence<int, J...>) {
+            (step<o, J + 2>(), ...);
+        }(std::make_integer_sequence<int, n - 1>{});
+    }
+    template <int O, int Kk>
+    [[gnu::always_inline]] inline void step() {
+        constexpr int a = O + Kk / 2 - 1;
+        constexpr int b = O + (Kk - Kk / 2) - 1;
+        c[O + Kk - 1] = c[a] * c[b] - s[a] * s[b];
+        s[O + Kk - 1] = s[a] * c[b] + c[a] * s[b];
+    }
+
+public:
     template <const Row& R>
     [[gnu::always_inline]] inline double value() const {
         if constexpr (R.fn == Fn::constant) {
@@ -229,12 +332,14 @@ private:
 
 // ---- The evaluator. ----
 
-// Fast: the sum of the rows of Table in order, with the trigonometric values from Multiples.
+// Fast: the sum of the rows of Table, with the trigonometric values from Multiples. The rows
+// go round-robin into four partial sums, added at the end: "rows may be summed in any order"
+// (Part 3.1), and four short chains of additions finish sooner than one long one.
 template <const auto& Table, class M>
 [[gnu::always_inline]] inline double evaluate(const M& mult, double V) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        double sum = 0.0;
-        ((sum += [&] {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        ((sum[I % 4] += [&] {
              constexpr const Row& r = Table[I];
              const double t = r.coef * mult.template value<Table[I]>();
              if constexpr (r.timesV) {
@@ -244,11 +349,12 @@ template <const auto& Table, class M>
              }
          }()),
          ...);
-        return sum;
+        return (sum[0] + sum[1]) + (sum[2] + sum[3]);
     }(std::make_index_sequence<std::size(Table)>{});
 }
 
-// Direct: the same sum, each row's function applied to its combined argument.
+// Direct: the plain sum in the table's order, each row's function applied to its combined
+// argument.
 inline double direct_value(const Row& r, const double* arg) {
     if (r.fn == Fn::constant) return 1.0;
     double x = r.term[0].mult * arg[r.term[0].arg];

@@ -3,7 +3,17 @@
 // changes a result.
 #pragma once
 
+#include <cmath>
+
 namespace astro::debug {
+
+// Part 3.1, steps 2 and 3: a value X in revolutions to a fundamental argument in radians.
+// Every argument but the node: (X + floor(-X)) * A, in (-2pi, 0]; the node OM: (X - floor(X)) * A,
+// in [0, 2pi). A = 6.283185307.
+inline double normalise_argument(double X, bool node) {
+    constexpr double A = 6.283185307;
+    return node ? (X - std::floor(X)) * A : (X + std::floor(-X)) * A;
+}
 
 // The 29 fundamental arguments of Part 3.1, in the spec's table order.
 enum Arg : int {

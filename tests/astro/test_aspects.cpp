@@ -1,0 +1,112 @@
+// Part 4.2: calcasp and matrixcalc.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "astro/aspects.h"
+#include "astro/globals.h"
+#include "astro/planets.h"
+#include "astro/zodiac.h"
+
+namespace {
+
+struct AspectCase {
+    double a, b, orb;
+    const char* aspect;
+};
+
+// The calcasp cases of Part 4.2.
+const AspectCase kCases[] = {
+    {10, 100, 5, "SQU"},  {100, 10, 5, "SQU"}, {10, 340, 5, "SSX"}, {340, 10, 5, "SSX"},
+    {10, 105, 5, "---"},  {0, 140, 8, "BIQ"},  {0, 15, 16, "SSX"},  {0, 180, 3, "OPP"},
+    {45, 45, 0, "CJN"},
+};
+
+TEST(Part4_2, Calcasp) {
+    for (const AspectCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.orb);
+        astro::calcasp(c.a, c.b, c.orb);
+        EXPECT_STREQ(astro::ASPECT, c.aspect);
+    }
+}
+
+TEST(Part4_2, EveryAspectAngle) {
+    for (int row = 1; row < 12; ++row) {
+        astro::calcasp(200, 200 + astro::kAspectAngles[row] + 0.5, 1);
+        EXPECT_STREQ(astro::ASPECT, astro::kAspectCodes[row]) << row;
+    }
+    // Strict windows: exactly angle + orb is no aspect; a negative orb finds only c = 0.
+    astro::calcasp(0, 61, 1);
+    EXPECT_STREQ(astro::ASPECT, "---");
+    astro::calcasp(0, 60, -1);
+    EXPECT_STREQ(astro::ASPECT, "---");
+    astro::calcasp(12, 12, -1);
+    EXPECT_STREQ(astro::ASPECT, "CJN");
+}
+
+void fill_both(double jd_a, double jd_b) {
+    astro::reset_start_globals();
+    astro::juldate = jd_a;
+    astro::planetscalc();
+    astro::fillplanetsA();
+    astro::juldate = jd_b;
+    astro::planetscalc();
+    astro::fillplanetsB();
+}
+
+TEST(Part4_2, OrbsZeroOnlyExactConjunctions) {
+    fill_both(2451545.0, 2448000.5);
+    astro::sunorb = 0;
+    astro::plnorb = 0;
+    astro::matrixcalc();
+    for (int i = 0; i < 15; ++i) {
+        for (int j = 0; j < 15; ++j) {
+            const char* expected = astro::chartA[i] == astro::chartB[j] ? "CJN" : "---";
+            EXPECT_STREQ(astro::aspgrid[i][j], expected) << i << "," << j;
+        }
+    }
+}
+
+TEST(Part4_2, SameChartDiagonal) {
+    fill_both(2451545.0, 2451545.0);
+    for (double orb : {0.0, 5.0, 30.0}) {
+        astro::sunorb = orb;
+        astro::plnorb = orb;
+        astro::matrixcalc();
+        for (int i = 0; i < 15; ++i) EXPECT_STREQ(astro::aspgrid[i][i], "CJN") << orb << " " << i;
+    }
+    astro::sunorb = 31;
+    astro::plnorb = 31;
+    astro::matrixcalc();
+    for (int i = 0; i < 15; ++i) EXPECT_STREQ(astro::aspgrid[i][i], "SSX") << i;
+    EXPECT_STREQ(astro::aspA1, "SSX");
+    EXPECT_STREQ(astro::aspO15, "SSX");
+    astro::sunorb = astro::plnorb = 0;
+}
+
+// The orb rule: sunorb for rows A, B and for columns 1, 2, 14, 15; plnorb elsewhere.
+TEST(Part4_2, OrbRule) {
+    // Charts whose every pair is 3 degrees apart from a square: with sunorb 4 and plnorb 2,
+    // exactly the sunorb cells find SQU.
+    for (int i = 0; i < 15; ++i) {
+        astro::chartA[i] = 10;
+        astro::chartB[i] = 103;
+    }
+    astro::sunorb = 4;
+    astro::plnorb = 2;
+    astro::matrixcalc();
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const bool sun = i <= 2 || j <= 2 || j >= 14;
+            EXPECT_STREQ(astro::aspgrid[i - 1][j - 1], sun ? "SQU" : "---") << i << "," << j;
+        }
+    }
+    EXPECT_STREQ(astro::aspN14, "SQU");
+    EXPECT_STREQ(astro::aspN13, "---");
+    EXPECT_STREQ(astro::aspC5, "---");
+    EXPECT_STREQ(astro::aspK1, "SQU");
+    EXPECT_EQ(&astro::aspC5[0], &astro::aspgrid[2][4][0]);
+    astro::sunorb = astro::plnorb = 0;
+}
+
+}  // namespace

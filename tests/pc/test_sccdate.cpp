@@ -1,0 +1,119 @@
+// The SoftC date helpers: sccdileap, sccdiget and scctiget with a substituted clock.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "pc/sccdate.h"
+
+namespace {
+
+TEST(Sccdate, LeapYears) {
+    EXPECT_EQ(pc::sccdileap(1900), 0);
+    EXPECT_EQ(pc::sccdileap(2000), 1);
+    EXPECT_EQ(pc::sccdileap(2024), 1);
+    EXPECT_EQ(pc::sccdileap(2023), 0);
+    EXPECT_EQ(pc::sccdileap(1600), 1);
+    EXPECT_EQ(pc::sccdileap(2100), 0);
+    EXPECT_EQ(pc::sccdileap(1996), 1);
+    EXPECT_EQ(pc::sccdileap(1949), 0);
+}
+
+// Runs the test body with TZ set to `tz`, restoring the previous value afterwards.
+class WithZone {
+public:
+    explicit WithZone(const char* tz) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~WithZone() {
+        if (had_) {
+            setenv("TZ", old_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        pc::set_clock_source({});
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(Sccdate, SubstitutedClockInUtc) {
+    WithZone zone("UTC0");
+    // 1949-02-08 20:06:07.89 UTC, a Tuesday.
+    pc::set_clock_source(pc::fixed_clock(-659332433, 890000000));
+    int y, m, d, w;
+    pc::sccdiget(&y, &m, &d, &w);
+    EXPECT_EQ(y, 1949);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(d, 8);
+    EXPECT_EQ(w, 2);
+    int h, mi, s, c;
+    pc::scctiget(&h, &mi, &s, &c);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(mi, 6);
+    EXPECT_EQ(s, 7);
+    EXPECT_EQ(c, 89);
+}
+
+TEST(Sccdate, SixteenBitOverloads) {
+    WithZone zone("UTC0");
+    pc::set_clock_source(pc::fixed_clock(946684799, 999999999));  // 1999-12-31 23:59:59.99
+    std::int16_t y, m, d, w, h, mi, s, c;
+    pc::sccdiget(&y, &m, &d, &w);
+    pc::scctiget(&h, &mi, &s, &c);
+    EXPECT_EQ(y, 1999);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 31);
+    EXPECT_EQ(w, 5);  // a Friday
+    EXPECT_EQ(h, 23);
+    EXPECT_EQ(mi, 59);
+    EXPECT_EQ(s, 59);
+    EXPECT_EQ(c, 99);
+}
+
+TEST(Sccdate, LocalTimeFollowsTheZone) {
+    WithZone zone("EST5");
+    pc::set_clock_source(pc::fixed_clock(946684800));  // 2000-01-01 00:00:00 UTC
+    int y, m, d, w, h, mi, s, c;
+    pc::sccdiget(&y, &m, &d, &w);
+    pc::scctiget(&h, &mi, &s, &c);
+    EXPECT_EQ(y, 1999);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 31);
+    EXPECT_EQ(h, 19);
+    EXPECT_EQ(mi, 0);
+    EXPECT_EQ(c, 0);
+}
+
+TEST(Sccdate, SystemClockIsPlausible) {
+    pc::set_clock_source({});
+    int y, m, d, w, h, mi, s, c;
+    pc::sccdiget(&y, &m, &d, &w);
+    pc::scctiget(&h, &mi, &s, &c);
+    EXPECT_GE(y, 2020);
+    EXPECT_GE(m, 1);
+    EXPECT_LE(m, 12);
+    EXPECT_GE(d, 1);
+    EXPECT_LE(d, 31);
+    EXPECT_GE(w, 0);
+    EXPECT_LE(w, 6);
+    EXPECT_GE(h, 0);
+    EXPECT_LE(h, 23);
+    EXPECT_GE(mi, 0);
+    EXPECT_LE(mi, 59);
+    EXPECT_GE(s, 0);
+    EXPECT_LE(s, 59);
+    EXPECT_GE(c, 0);
+    EXPECT_LE(c, 99);
+}
+
+}  // namespace
