@@ -365,6 +365,14 @@ int w_close(int handle) {
 int w_undef(int handle) {
     WCB* w = find_wcb(handle);
     if (!w || w == screenWcb || w->isOpen || linked(w)) return 0;
+    // Snapshots of a window that is gone could only come back over a later window that
+    // happens to get the same handle.
+    if (snapAnchor)
+        for (Snapshot* s = snapAnchor->next; s != snapAnchor;) {
+            Snapshot* next = s->next;
+            if (s->handle == handle) drop_snapshot(s);
+            s = next;
+        }
     unlink_def(w);
     free_block(w);
     return 1;
