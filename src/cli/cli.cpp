@@ -238,7 +238,7 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     std::vector<bool> from_stdin;
     for (const std::string& j : a.jd) {
         from_stdin.push_back(j == "-");
-        jds.push_back(j == "-" ? 0.0 : parse_real("--jd", j));
+        jds.push_back(j == "-" ? 0.0 : parse_jd("--jd", j));
     }
     const ClockTime clock = a.clock.empty() ? ClockTime{0, 0, 0} : parse_clock("--clock", a.clock);
     const int zone = a.zone.empty() ? 0 : parse_int("--zone", a.zone, -14, 12);
@@ -283,12 +283,13 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
         while (std::getline(in, line)) {
             ++number;
             double jd = 0;
-            if (!read_real(line, &jd)) {
+            const std::string what = check_jd(line, &jd);
+            if (!what.empty()) {
                 out << buf;
                 buf.clear();
                 out.flush();
-                err << kProgram << ": --jd -: standard input line " << number << ": '" << line
-                    << "' is not a finite number\n";
+                err << kProgram << ": --jd -: standard input line " << number << ": " << what
+                    << '\n';
                 status = kExitBadInput;
                 continue;
             }
@@ -309,8 +310,8 @@ struct AspectsArgs {
 int run_aspects(const AspectsArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "json")
         throw InputError("--format: '" + a.format + "' is not one of text, json");
-    const double ajd = parse_real("--a-jd", a.a_jd);
-    const double bjd = parse_real("--b-jd", a.b_jd);
+    const double ajd = parse_jd("--a-jd", a.a_jd);
+    const double bjd = parse_jd("--b-jd", a.b_jd);
     const double sun = parse_real("--sunorb", a.sunorb);
     const double pln = parse_real("--plnorb", a.plnorb);
 
@@ -394,9 +395,10 @@ constexpr const char* kFooter = R"(Commands:
              --format F          text (default), csv or json
   positions  Every value of the position record for each Julian date, one JSON object per
              line, numbers printed so that they read back exactly.
-             --jd X              Julian date (UT days); repeat for more, or "-" to read one
-                                 date per line from standard input (bad lines are reported
-                                 with their number and skipped; the exit status is then 2)
+             --jd X              Julian date (UT days, -10000000 to 10000000); repeat for
+                                 more, or "-" to read one date per line from standard
+                                 input (bad lines are reported with their number and
+                                 skipped; the exit status is then 2)
              --clock HH:MM:SS    local clock time used by the sidereal time (default 0:00:00)
              --pm                add 12 hours to the clock hour
              --zone N, --war, --savings   as for table (default 0, none)

@@ -119,6 +119,20 @@ double parse_real(std::string_view option, std::string_view text) {
     return v;
 }
 
+std::string check_jd(std::string_view text, double* value) {
+    if (!read_real(text, value)) return quoted(text) + " is not a finite number";
+    if (*value < kMinJd || *value > kMaxJd)
+        return std::string(trim(text)) + " is outside -10000000 to 10000000";
+    return {};
+}
+
+double parse_jd(std::string_view option, std::string_view text) {
+    double v = 0;
+    const std::string what = check_jd(text, &v);
+    if (!what.empty()) fail(option, what);
+    return v;
+}
+
 Dms parse_dms(std::string_view option, std::string_view text, int max_deg) {
     std::string_view body = text;
     const bool negative = !body.empty() && body[0] == '-';

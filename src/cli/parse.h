@@ -35,6 +35,16 @@ ClockTime parse_clock(std::string_view option, std::string_view text);
 int parse_int(std::string_view option, std::string_view text, int lo, int hi);
 // A finite decimal number.
 double parse_real(std::string_view option, std::string_view text);
+// The Julian dates the tool accepts (about 32,000 BC to AD 22,700). Far beyond them the
+// series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the
+// sums overflow into values that are not numbers at all.
+inline constexpr double kMinJd = -10000000.0;
+inline constexpr double kMaxJd = 10000000.0;
+// A finite number within kMinJd to kMaxJd.
+double parse_jd(std::string_view option, std::string_view text);
+// The same for a line of input: an empty string when it is a good date, else what is wrong.
+std::string check_jd(std::string_view text, double* value);
+
 // [-]D:M:S (or D:M, or D) with |D| at most max_deg, M and S 0 to 59, and the whole angle not
 // beyond max_deg. The minus applies to every part.
 Dms parse_dms(std::string_view option, std::string_view text, int max_deg);

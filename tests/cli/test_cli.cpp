@@ -99,6 +99,9 @@ TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
         {{"table", "--bogus"}, "--bogus", "not expected"},
         {{"positions", "--jd", "abc"}, "--jd", "not a finite number"},
         {{"positions", "--jd", "inf"}, "--jd", "not a finite number"},
+        {{"positions", "--jd", "1e308"}, "--jd", "outside -10000000 to 10000000"},
+        {{"positions", "--jd", "-10000000.5"}, "--jd", "outside -10000000 to 10000000"},
+        {{"aspects", "--a-jd", "2e7", "--b-jd", "2"}, "--a-jd", "outside"},
         {{"positions", "--jd", "1", "--clock", "25:00:00"}, "--clock", "hour 25"},
         {{"positions", "--jd", "1", "--lat", "91:00:00"}, "--lat", "beyond 90"},
         {{"positions", "--jd", "1", "--lon", "12:75:00"}, "--lon", "minutes 75"},
@@ -124,18 +127,23 @@ TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
 }
 
 TEST(CliBadInput, BadStandardInputLineIsReportedAndSkipped) {
-    const Result r = run_tool({"positions", "--jd", "-"}, "2451545\nabc\n\n2451546.5\n1e999\n");
+    const Result r =
+        run_tool({"positions", "--jd", "-"}, "2451545\nabc\n\n2451546.5\n5e7\n1e999\n-1e7\n1e7\n");
     EXPECT_EQ(r.status, cli::kExitBadInput);
     const auto out = lines_of(r.out);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(nlohmann::json::parse(out[0])["juldate"], 2451545.0);
     EXPECT_EQ(nlohmann::json::parse(out[1])["juldate"], 2451546.5);
+    EXPECT_EQ(nlohmann::json::parse(out[2])["juldate"], -1e7);  // the ends of the range
+    EXPECT_EQ(nlohmann::json::parse(out[3])["juldate"], 1e7);
     const auto err = lines_of(r.err);
-    ASSERT_EQ(err.size(), 3u);
+    ASSERT_EQ(err.size(), 4u);
     EXPECT_NE(err[0].find("line 2"), std::string::npos) << err[0];
     EXPECT_NE(err[0].find("'abc'"), std::string::npos) << err[0];
     EXPECT_NE(err[1].find("line 3"), std::string::npos) << err[1];
     EXPECT_NE(err[2].find("line 5"), std::string::npos) << err[2];
+    EXPECT_NE(err[2].find("outside"), std::string::npos) << err[2];
+    EXPECT_NE(err[3].find("line 6"), std::string::npos) << err[3];
 }
 
 TEST(CliHelp, DocumentsEveryCommandAndOption) {
