@@ -83,7 +83,7 @@ static_assert(fundamental_in_order());
 
 // Every multiple of every fundamental argument that some row uses.
 consteval MultipleLayout all_multiples() {
-    std::array<int, kArgCount> m{};
+    MultipleSet m{};
     note_multiples(kSunLongitude, m);
     note_multiples(kSunRadius, m);
     note_multiples(kMoonLongitude, m);

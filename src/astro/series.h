@@ -141,30 +141,45 @@ private:
 
 // ---- Multiples of the fundamental arguments needed by a set of tables. ----
 
+// The multiples used, one bit per multiple k (bit k), per argument.
+using MultipleSet = std::array<std::uint64_t, kArgCount>;
+
 template <std::size_t N>
-consteval void note_multiples(const Row (&rows)[N], std::array<int, kArgCount>& maxmult) {
+consteval void note_multiples(const Row (&rows)[N], MultipleSet& used) {
     for (const Row& r : rows) {
         for (int t = 0; t < r.nterms; ++t) {
             const int m = r.term[t].mult < 0 ? -r.term[t].mult : r.term[t].mult;
-            if (m > maxmult[r.term[t].arg]) maxmult[r.term[t].arg] = m;
+            if (m > 63) throw BadSeriesRow{"multiple too large for the table of multiples"};
+            used[r.term[t].arg] |= std::uint64_t{1} << m;
         }
     }
 }
 
-// Layout of the table of multiples: for argument a, the entries k = 1 .. maxmult[a] are at
-// offset[a] + k - 1.
+// Layout of the table of multiples: for argument a, the entry of multiple k (1 .. maxmult[a])
+// is at offset[a] + k - 1. Only the multiples in needed[a] are computed: those used, and
+// those they are built from (k from k/2 and k - k/2, down to 1).
 struct MultipleLayout {
     std::array<int, kArgCount> maxmult{};
     std::array<int, kArgCount> offset{};
+    MultipleSet needed{};
     int total = 0;
 };
 
-consteval MultipleLayout make_layout(std::array<int, kArgCount> maxmult) {
+consteval MultipleLayout make_layout(MultipleSet used) {
     MultipleLayout l;
-    l.maxmult = maxmult;
     for (int a = 0; a < kArgCount; ++a) {
+        std::uint64_t need = used[a];
+        for (int k = 63; k >= 2; --k) {
+            if (need >> k & 1) need |= std::uint64_t{1} << (k / 2) | std::uint64_t{1} << (k - k / 2);
+        }
+        int maxk = 0;
+        for (int k = 1; k < 64; ++k) {
+            if (need >> k & 1) maxk = k;
+        }
+        l.needed[a] = need;
+        l.maxmult[a] = maxk;
         l.offset[a] = l.total;
-        l.total += maxmult[a];
+        l.total += maxk;
     }
     return l;
 }
@@ -258,6 +273,15 @@ struct Multiples {
     }
 
 private:
+    // The argument whose entries start at offset O.
+    template <int O>
+    static constexpr int kArgAt = [] {
+        for (int a = 0; a < kArgCount; ++a) {
+            if (Layout.maxmult[a] > 0 && Layout.offset[a] == O) return a;
+        }
+        return -1;
+    }();
+
     static constexpr int kUsed = [] {
         int n = 0;
         for (int a = 0; a < kArgCount; ++a) n += Layout.maxmult[a] > 0;
@@ -287,6 +311,7 @@ private:
     }
     template <int O, int Kk>
     [[gnu::always_inline]] inline void step() {
+        if constexpr (!(Layout.needed[kArgAt<O>] >> Kk & 1)) return;
         constexpr int a = O + Kk / 2 - 1;
         constexpr int b = O + (Kk - Kk / 2) - 1;
         c[O + Kk - 1] = c[a] * c[b] - s[a] * s[b];
