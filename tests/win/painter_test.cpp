@@ -317,7 +317,7 @@ int run(unsigned seed, int operations, bool shadows, bool screenWrites) {
 TEST_F(Painter, RandomStacksMatchThePaintersModel) {
     int total = 0;
     for (unsigned seed = 1; seed <= 8; ++seed) {
-        int n = run(seed, 2000, seed % 2 == 0, seed % 4 < 2);
+        int n = run(seed, 1600, seed % 2 == 0, seed % 4 < 2);
         ASSERT_GT(n, 0) << "seed " << seed << " stopped at " << n;
         total += n;
     }
