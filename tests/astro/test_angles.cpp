@@ -56,9 +56,15 @@ TEST(Part3_7, ReferenceAngles) {
                          c.war, c.savings);
         EXPECT_PRINTED(astro::juldate, c.juldate);
         astro::planetscalc();
-        if (c.OB) EXPECT_PRINTED(astro::OB, c.OB);
-        if (c.LAT4) EXPECT_PRINTED(astro::LAT4, c.LAT4);
-        if (c.RTASC4) EXPECT_PRINTED(astro::RTASC4, c.RTASC4);
+        if (c.OB) {
+            EXPECT_PRINTED(astro::OB, c.OB);
+        }
+        if (c.LAT4) {
+            EXPECT_PRINTED(astro::LAT4, c.LAT4);
+        }
+        if (c.RTASC4) {
+            EXPECT_PRINTED(astro::RTASC4, c.RTASC4);
+        }
         EXPECT_PRINTED(astro::ASCENDANT, c.ASCENDANT);
         EXPECT_PRINTED(astro::MIDHEAVEN, c.MIDHEAVEN);
         EXPECT_PRINTED(astro::VTX, c.VTX);

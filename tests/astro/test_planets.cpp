@@ -125,7 +125,9 @@ TEST(Part3_4, SaturnNegativeTT) {
         const Trace t = trace_at(d.juldate);
         EXPECT_PRINTED(t.planet[Saturn].TT, d.TT);
         EXPECT_PRINTED(astro::planet7, d.P7);
-        if (previous >= 0) EXPECT_NEAR(astro::planet7 - previous, 0.124, 0.001);
+        if (previous >= 0) {
+            EXPECT_NEAR(astro::planet7 - previous, 0.124, 0.001);
+        }
         previous = astro::planet7;
     }
 }

@@ -58,10 +58,18 @@ TEST(Part3_3, MoonAndNode) {
     for (const MoonCase& c : kMoon) {
         SCOPED_TRACE(c.juldate);
         const Trace t = trace_at(c.juldate);
-        if (c.PL) EXPECT_PRINTED(t.moon_PL, c.PL);
-        if (c.P2) EXPECT_PRINTED(astro::planet2, c.P2);
-        if (c.BETA2) EXPECT_PRINTED(astro::BETA2, c.BETA2);
-        if (c.NN) EXPECT_PRINTED(astro::nnode, c.NN);
+        if (c.PL) {
+            EXPECT_PRINTED(t.moon_PL, c.PL);
+        }
+        if (c.P2) {
+            EXPECT_PRINTED(astro::planet2, c.P2);
+        }
+        if (c.BETA2) {
+            EXPECT_PRINTED(astro::BETA2, c.BETA2);
+        }
+        if (c.NN) {
+            EXPECT_PRINTED(astro::nnode, c.NN);
+        }
     }
 }
 
