@@ -350,7 +350,8 @@ int w_open(int handle) {
 int w_close(int handle) {
     WCB* w = find_wcb(handle);
     if (!w) return kErrUnknown;
-    if (!w->isOpen || !linked(w)) return kErrNotOpen;
+    // The screen record has no save buffer: it stays open for as long as the system runs.
+    if (!w->isOpen || !linked(w) || w == screenWcb) return kErrNotOpen;
     w->isOpen = 0;
     for (int r = 0; r < outer_height(w); ++r)
         for (int c = 0; c < outer_width(w); ++c) {

@@ -187,6 +187,24 @@ TEST_F(Lifecycle, AWindowDefinedEarlierOpensUnderALaterOne) {
     EXPECT_EQ(w_wcb(1)->openUp, b);
 }
 
+TEST_F(Lifecycle, TheScreenRecordStaysOpenAndInPlace) {
+    paint_background();
+    const std::string before = screen_dump();
+    EXPECT_EQ(w_open(0), 1);
+    EXPECT_EQ(w_close(0), -2);
+    EXPECT_EQ(w_sclose(0, 1), -2);
+    EXPECT_EQ(w_sclose(0, 5), -2);
+    EXPECT_EQ(w_undef(0), 0);
+    EXPECT_EQ(w_remove(0), 0);
+    EXPECT_EQ(w_move(0, 1), 0);
+    EXPECT_EQ(w_repos(0, 1, 1), 0);
+    EXPECT_EQ(w_hide(0), 0);
+    EXPECT_EQ(w_store(4, 0), 0);
+    EXPECT_EQ(w_getactive(0), 1);
+    EXPECT_EQ(w_numberactive(), 1);
+    EXPECT_EQ(screen_dump(), before);
+}
+
 TEST_F(Lifecycle, CountsAndTheNextFreeHandle) {
     EXPECT_EQ(w_numberactive(), 1);
     w_def(1, 0, 0, 10, 5, 7, 7, 1, 5);
