@@ -159,6 +159,65 @@ def retro_check(ours, ref, jds, dense):
     return out
 
 
+def run_helio(tool, jds):
+    """Reference heliocentric (lon, lat, r) of Mercury ... Pluto per date, and the Sun's r."""
+    text = "".join(repr(j) + "\n" for j in jds)
+    res = subprocess.run([tool, "helio"], input=text, capture_output=True, text=True, check=True)
+    out = []
+    for line in res.stdout.splitlines():
+        v = [float(x) for x in line.split()]
+        out.append([(v[1 + 3 * k], v[2 + 3 * k], v[3 + 3 * k]) for k in range(8)])
+    return out
+
+
+def latitude_check(ours, helio):
+    """Per planet: RMS and max of BETAn minus the reference heliocentric latitude, arcsec."""
+    out = {}
+    planets = [body for body in BODIES if body[2] is not None]
+    for k, (name, lon, _) in enumerate(planets):
+        beta = "BETA" + lon[-1]
+        e = [(o[beta] - h[k][1]) * 3600.0 for o, h in zip(ours, helio)]
+        out[name] = (math.sqrt(sum(x * x for x in e) / len(e)), max(abs(x) for x in e))
+    return out
+
+
+def cross_check(ephem):
+    """The batch tool's own check against a plain evaluation of the series, when present."""
+    script = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "cli",
+                          "reference_ephem.py")
+    if not os.path.exists(script):
+        return None
+    res = subprocess.run([sys.executable, script, "compare", ephem, "--count", "1000"],
+                         capture_output=True, text=True, check=False)
+    text = (res.stdout.strip().splitlines() or ["(no output)"])[-1]
+    return (res.returncode, text)
+
+
+def build_info(ephem):
+    """The build type of the project build and the commit of the sources."""
+    btype = "unknown"
+    cache = os.path.join(os.path.dirname(os.path.abspath(ephem)), "CMakeCache.txt")
+    try:
+        with open(cache) as f:
+            for line in f:
+                if line.startswith("CMAKE_BUILD_TYPE:"):
+                    btype = line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    root = os.path.join(os.path.dirname(__file__), "..", "..")
+    try:
+        commit = subprocess.run(["git", "-C", root, "rev-parse", "--short", "HEAD"],
+                                capture_output=True, text=True, check=True).stdout.strip()
+        dirty = subprocess.run(["git", "-C", root, "status", "--porcelain", "--", "src/astro",
+                                "src/cli"], capture_output=True, text=True,
+                               check=True).stdout.strip()
+        if dirty:
+            commit += " (with uncommitted changes in src/astro or src/cli)"
+    except (OSError, subprocess.CalledProcessError):
+        commit = "unknown"
+    return btype, commit
+
+
 def run_timing(tool, n):
     res = subprocess.run([tool, "time", str(n), "3"], capture_output=True, text=True, check=True)
     t = {}
@@ -205,6 +264,7 @@ def plot(path, groups, title, xlim):
         ax.grid(True, lw=0.3)
         ax.set_xlim(*xlim)
     axes[-1].axis("off")
+    axes[-4].xaxis.set_tick_params(labelbottom=True)
     for ax in axes[-4:-1]:
         ax.set_xlabel("year", fontsize=8)
     fig.suptitle(title, fontsize=12)
@@ -245,7 +305,15 @@ def main():
         res[key]["stats"] = {f: stats(res[key]["errs"][f], jds) for f in FRAMES}
         res[key]["retro"] = retro_check(ours, ref, jds, key == "dense")
 
+    res["dense"]["lat"] = latitude_check(res["dense"]["ours"], run_helio(args.tool, dense))
+    res["crosscheck"] = cross_check(args.ephem)
+    try:
+        import rowcheck
+        res["pluto_rows"] = rowcheck.check(args.tool, "0", 1900, 2100)
+    except ImportError:
+        res["pluto_rows"] = None
     timing = run_timing(args.tool, args.time_dates)
+    timing["build_type"], timing["commit"] = build_info(args.ephem)
     ncpu = os.cpu_count()
 
     docs = os.path.abspath(args.docs)
@@ -268,6 +336,62 @@ def main():
     print(open(os.path.join(docs, "accuracy.md")).read())
 
 
+def write_pluto(w, res):
+    d = res["dense"]
+    st = d["stats"][MAIN]
+    pluto = [b for b, body in enumerate(BODIES) if body[0] == "Pluto"][0]
+    others = max(st[b]["max"] for b, body in enumerate(BODIES) if body[0] != "Pluto")
+    w("## Why Pluto is worse")
+    w("")
+    w(f"Pluto's error (up to {st[pluto]['max']:.1f}′ from 1900 to 2100) is far above the "
+      f"other bodies' (at most {others:.1f}′) and above the few arcminutes a theory of this "
+      f"kind is expected to give for it. The following checks, made by the same run, place "
+      f"the cause in Pluto's series themselves, not in the program:")
+    w("")
+    cc = res.get("crosscheck")
+    if cc:
+        status = "passed" if cc[0] == 0 else f"FAILED (status {cc[0]})"
+        w(f"- The program computes exactly the series as written: the batch tool's cross-check "
+          f"against a plain row-by-row evaluation of the tables "
+          f"(`tests/cli/reference_ephem.py compare`) {status}: \"{cc[1]}\".")
+    lat = d["lat"]
+    w("- Pluto's heliocentric latitude series is off by far more than the other planets'. "
+      "RMS and largest error of `BETAn` (from `skyvane-ephem positions`) against the "
+      "reference's heliocentric latitude, 1900 to 2100, in arcseconds: " +
+      "; ".join(f"{name} {v[0]:.1f} / {v[1]:.1f}" for name, v in lat.items()) + ".")
+    pr = res.get("pluto_rows")
+    if pr:
+        lon, rad = pr["series"]["longitude"], pr["series"]["radius"]
+        b0 = lon["best"][0]
+        if rad["best"][0][0] >= rad["rms"] * (1 - 1e-9):
+            rad_change = "at all"
+        else:
+            rad_change = f"below {rad['best'][0][0]:.3f} AU"
+        w(f"- Pluto's heliocentric longitude from its series (`tools/accuracy/rowcheck.py`, "
+          f"{pr['dates']} dates from {pr['years'][0]} to {pr['years'][1]}) is off by "
+          f"{lon['rms']:.0f}″ RMS, {lon['max']:.0f}″ at most; its distance by "
+          f"{rad['rms']:.3f} AU RMS. No single row explains it: of the {lon['tried']} "
+          f"single-row alterations tried on the longitude series (sign, sine for cosine, the "
+          f"sign of one argument, the factor V added, removed or squared, the coefficient "
+          f"scaled by 10 to 1000), the best ({b0[2]} in the row {b0[1][0]:+} {b0[1][1]} "
+          f"{b0[1][2]}{' · V' if b0[1][3] == 'V' else ''}) still leaves {b0[0]:.0f}″ RMS, and "
+          f"none of the {rad['tried']} alterations of the distance series reduces its error "
+          f"{rad_change}.")
+        if rad.get("refit"):
+            rows, left = rad["refit"]
+            w("- Fitting the coefficients of the same distance rows to the reference gives "
+              + ", ".join(f"{c:+.5f} for {r[0]:+}" for r, c in rows) +
+              f" (error left {left:.3f} AU): the printed rows are close to the best their "
+              f"form allows, so the distance series is a coarse fit rather than a miscopied "
+              f"one.")
+    w("")
+    far = max(res[k]["stats"][MAIN][pluto]["max"] for k in ("before", "after"))
+    w(f"Pluto's longitudes are therefore good to about {st[pluto]['max'] / 60:.1f}° from 1900 "
+      f"to 2100 and {far / 60:.1f}° from 1600 to 2400, not to arcminutes: its sign is right "
+      f"except that close to a sign boundary, and its minutes of arc are not to be trusted.")
+    w("")
+
+
 def write_report(path, res, timing, ncpu):
     d = res["dense"]
     st = d["stats"][MAIN]
@@ -287,6 +411,7 @@ def write_report(path, res, timing, ncpu):
     def idx(name):
         return [b for b, body in enumerate(BODIES) if body[0] == name][0]
 
+    sun_ratio = [d["stats"][f][0]["rms"] / st[0]["rms"] for f in ("app", "apptrue")]
     usual = [b for b, body in enumerate(BODIES) if body[0] not in ("Moon", "Pluto")]
     worst_usual = max(usual, key=lambda b: st[b]["max"])
     moon, pluto = idx("Moon"), idx("Pluto")
@@ -299,7 +424,7 @@ def write_report(path, res, timing, ncpu):
         f"{max(st[b]['rms'] for b in usual):.1f}′), the Moon within {st[moon]['max']:.1f}′, "
         f"Pluto within {st[pluto]['max']:.0f}′ (RMS {st[pluto]['rms']:.0f}′); the retrograde "
         f"mark agrees with the real motion on {100.0 * (1 - retro_bad / retro_n):.1f}% of "
-        f"planet-days, missing only days next to a station — details in docs/accuracy.md.")
+        f"planet-days, every miss within {math.ceil(far_station)} days of a station.")
 
     w("# Accuracy of the positions")
     w("")
@@ -333,8 +458,9 @@ def write_report(path, res, timing, ncpu):
       "longitudes count from the mean equinox of date, it has no nutation terms, and its "
       "planets are reduced from heliocentric to geocentric as seen at the same instant, "
       "with no light time or aberration. The comparison of frames below bears this out "
-      "(the Sun's RMS error is 4 to 5 times smaller in this frame than against apparent "
-      "places). The main table also gives the error against the **apparent place, true "
+      f"(the Sun's RMS error is {sun_ratio[0]:.1f} and {sun_ratio[1]:.1f} times larger against "
+      "the apparent place of the mean and of the true equinox than in this frame). The main "
+      "table also gives the error against the **apparent place, true "
       "equinox of date** (the reference's default, what printed ephemerides tabulate): "
       "aberration (about 20″) and nutation (up to 17″) add to it.")
     w("- **Time scale**: Skyvane's `juldate` is Universal Time, and both sides get the same "
@@ -423,6 +549,7 @@ def write_report(path, res, timing, ncpu):
     for b, (name, _, _) in enumerate(BODIES):
         w(f"| {name} | " + " | ".join(fmt(d["stats"][f][b]["rms"]) for f in FRAMES) + " |")
     w("")
+    write_pluto(w, res)
     w("## Speed")
     w("")
     w(f"`tools/accuracy/accuracy.cpp` links the project's astro library and the reference "
@@ -440,7 +567,9 @@ def write_report(path, res, timing, ncpu):
       f"needs) | {timing['reference_speed_us']} | {timing['ratio_speed']} |")
     w("")
     w(f"Machine: {cpu_model()}, `nproc` = {ncpu}; one thread; {platform.system()} "
-      f"{platform.release()}; built with the tool's CMake project in Release mode.")
+      f"{platform.release()}. Skyvane's library built as the project builds it (CMake build "
+      f"type {timing['build_type']}), the timing program in Release mode; sources at commit "
+      f"{timing['commit']}.")
     w("")
     w("## Summary line")
     w("")
