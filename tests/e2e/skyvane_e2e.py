@@ -43,8 +43,14 @@ def check(cond, message, screen=None):
 
 def start(env=None):
     s = tmuxdrv.Session([ARGS.skyvane], env=env)
-    s.wait_for(lambda scr: menu_shown(scr), START_TIMEOUT, "the main menu")
-    s.wait_stable()
+    try:
+        s.wait_for(lambda scr: menu_shown(scr), START_TIMEOUT, "the main menu")
+        # The title screen is held for five seconds before the menu comes.
+        check(time.monotonic() - s.started >= 5.0, "the menu came before the title's 5 s")
+        s.wait_stable()
+    except BaseException:
+        s.close()
+        raise
     return s
 
 
