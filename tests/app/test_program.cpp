@@ -142,7 +142,6 @@ TEST_F(Program, DefaultFormAnswersGiveTheTableOf1949) {
     EXPECT_EQ(table.attr(8, 4), 0x07);
     EXPECT_EQ(table.attr(10, 4), 0x0b);
 
-
     // Back at the menu, the bar on item 1 again.
     EXPECT_EQ(run.screens[3].text(30, 10, 22), "Use Another Start Date");
     EXPECT_EQ(run.screens[3].attr(31, 10), 0x0f);
@@ -229,9 +228,9 @@ TEST_F(Program, SystemClockRowsArePositionsOfTheInstant) {
 // Entries far outside their ranges still give a table, with the positions caljuldt2 and
 // planetscalc give for them: month 99 never rolls over, so the days count 0, 1, 2 ...
 TEST_F(Program, OutOfRangeEntriesGiveATable) {
-    const ProgramRun run = apptest::run_program({"u",   "9",   "9", "Tab", "0",   "0",     "Tab",   "0",
-                                          "0",   "0",   "0", "Tab", "9",   "9",     "Tab",   "Tab",
-                                          "Tab", "Tab", "9", "9",   "Esc", "Space", "Ctrl-Q"});
+    const ProgramRun run = apptest::run_program(
+        {"u", "9", "9",   "Tab", "0",   "0",   "Tab", "0", "0",   "0",     "0",     "Tab",
+         "9", "9", "Tab", "Tab", "Tab", "Tab", "9",   "9", "Esc", "Space", "Ctrl-Q"});
     ASSERT_EQ(run.status, 0);
     const Screen& table = run.screens.at(run.screens.size() - 2);
     EXPECT_EQ(header(table), "Start Day is 99/0/0  Time is 99:06:00 PM");
@@ -277,10 +276,10 @@ TEST_F(Program, TypedHourIsShownAsTyped) {
                  {"01", "PM", "1:06:00 PM"},
                  {"11", "AM", "11:06:00 AM"}};
     for (const auto& c : cases) {
-        const ProgramRun run = apptest::run_program({"u", "Tab", "Tab", "Tab", std::string(1, c.hour[0]),
-                                              std::string(1, c.hour[1]), "Tab", "Tab", "Tab",
-                                              std::string(1, c.ampm[0]), std::string(1, c.ampm[1]),
-                                              "Esc", "Space", "Ctrl-Q"});
+        const ProgramRun run = apptest::run_program(
+            {"u", "Tab", "Tab", "Tab", std::string(1, c.hour[0]), std::string(1, c.hour[1]), "Tab",
+             "Tab", "Tab", std::string(1, c.ampm[0]), std::string(1, c.ampm[1]), "Esc", "Space",
+             "Ctrl-Q"});
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(header(run.screens.at(run.screens.size() - 2)),
                   std::string("Start Day is 3/2/1949  Time is ") + c.shown);
@@ -289,8 +288,9 @@ TEST_F(Program, TypedHourIsShownAsTyped) {
 
 // Typed answers survive between uses, and the form reopens on the field Esc was pressed in.
 TEST_F(Program, FormRemembersAnswersAndField) {
-    const ProgramRun run = apptest::run_program({"u", "0", "7", "Tab", "Tab", "1", "9", "9", "5", "Esc",
-                                          "Space", "Enter", "Esc", "Space", "Ctrl-Q"});
+    const ProgramRun run =
+        apptest::run_program({"u", "0", "7", "Tab", "Tab", "1", "9", "9", "5", "Esc", "Space",
+                              "Enter", "Esc", "Space", "Ctrl-Q"});
     ASSERT_EQ(run.status, 0);
     const Screen& reopened = run.screens.at(12);  // the Esc that ends the second form
     EXPECT_EQ(reopened.text(14, 6, 34), " Date-Month: 07 Day: 02 Year: 1995");
