@@ -509,6 +509,18 @@ def write_report(path, res, timing, ncpu):
         w(f"| {name} | {fmt(b4[b]['max'])} | {fmt(b4[b]['rms'])} | {fmt(af[b]['max'])} | "
           f"{fmt(af[b]['rms'])} |")
     w("")
+    drift = [(BODIES[b][0], max(b4[b]["max"], af[b]["max"])) for b in range(NB)
+             if max(b4[b]["max"], af[b]["max"]) > 3.0 and BODIES[b][0] != "Moon"]
+    moon = [b for b, body in enumerate(BODIES) if body[0] == "Moon"][0]
+    tt_b4 = res["before"]["stats"]["geomtt"][moon]["max"]
+    tt_af = res["after"]["stats"]["geomtt"][moon]["max"]
+    w("Away from the 20th and 21st centuries the series drift: " +
+      ", ".join(f"{name} reaches {x:.1f}′" for name, x in drift) +
+      f". Part of the Moon's growth after 2100 is delta T, which the series do not know: "
+      f"with the Julian date taken as TT its largest error from 2100 to 2400 is {tt_af:.2f}′ "
+      f"instead of {af[moon]['max']:.2f}′ (from 1600 to 1899, {tt_b4:.2f}′ instead of "
+      f"{b4[moon]['max']:.2f}′).")
+    w("")
     w("![Longitude error 1600-2400](accuracy-1600-2400.png)")
     w("")
     w("## Retrograde mark")
