@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes the documentation's pictures of every screen, each from a fresh run of the real
+# program on the headless backend with a fixed clock, so that every run gives the same files.
+#
+#     bash tools/shots/make-pictures.sh BUILD/tools/shots/skyvane-shots docs
+#
+# (`cmake --build BUILD --target pictures` runs exactly this.)
+set -euo pipefail
+shots=${1:?usage: make-pictures.sh SKYVANE-SHOTS DOCS-DIR}
+docs=${2:?usage: make-pictures.sh SKYVANE-SHOTS DOCS-DIR}
+mkdir -p "$docs"
+
+# 2000-01-01 12:00:00 in Greenwich time: chart A of the aspect grid when no table came first.
+at=946728000
+take() { "$shots" --at "$at" --tz UTC0 "$@"; }
+
+# The title, then the closing screen after Ctrl-Q from the menu.
+take --title "$docs/title.png" --closing "$docs/closing.png" Ctrl-Q
+# The main menu over the backdrop, first item lit.
+take --screen "$docs/screen-menu.png"
+# The start-date form with its initial answers (3/2/1949 8:06:00 PM, zone 5).
+take --screen "$docs/screen-form.png" u
+# Those answers taken as they are: the nineteen-day table from that instant.
+take --screen "$docs/screen-table.png" u Esc
+# The aspect form, then the grid of chart A (the clock above) against chart B (1949).
+take --screen "$docs/screen-aspect-form.png" c
+take --screen "$docs/screen-aspects.png" c Esc
+
+for f in title closing screen-menu screen-form screen-table screen-aspect-form screen-aspects; do
+    echo "$docs/$f.png"
+done
