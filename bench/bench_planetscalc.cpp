@@ -1,6 +1,6 @@
 // Speed of planetscalc against a calibration loop of 300 std::sin calls (issue 2, item 4).
 // The goal: one planetscalc costs at most half of the 300-sine loop of the same run. The
-// ratio is printed as the counter "ratio_to_300_sines" of BM_PlanetscalcRatio.
+// ratio is reported as the counter "ratio_to_300_sines" of BM_PlanetscalcRatio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,4 +1,4 @@
-// Part 4.2: calcasp and matrixcalc.
+// calcasp and matrixcalc.
 #include "astro/aspects.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Part 4.2: the aspect test and the 15 x 15 aspect grid.
+// The aspect test and the 15 x 15 aspect grid.
 #pragma once
 
 namespace astro {

@@ -1,4 +1,4 @@
-// Part 2.1: caljuldt2.
+// caljuldt2.
 #include "astro/calendar.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Part 2.1: Julian date from civil date and time.
+// Julian date from civil date and time.
 #pragma once
 
 namespace astro {

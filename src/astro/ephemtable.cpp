@@ -1,5 +1,6 @@
 #include "astro/ephemtable.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "astro/calendar.h"
@@ -74,7 +75,12 @@ ShownHour shown_hour(HourClock clock, int hours, int morneve) {
 }
 
 std::string two_digit_text(int value) {
-    return format("%s%d", value < 10 ? "0" : "", value);
+    // Anything below 10 gets the "0", negative values included ("0-5"); 16 bytes hold any int.
+    char buf[16];
+    char* p = buf;
+    if (value < 10) *p++ = '0';
+    p = std::to_chars(p, buf + sizeof buf, value).ptr;
+    return std::string(buf, p);
 }
 
 Pieces header_pieces(HourClock clock) {
@@ -109,7 +115,7 @@ Pieces row_pieces() {
     return out;
 }
 
-void advance_printed_day() {
+void advance_shown_day() {
     dayofmonth = static_cast<std::int16_t>(dayofmonth + 1);
     // One comparison per month, run in order; after one fires the next can no longer match
     // (dayofmonth is then 1), so at most one roll-over happens per day.
@@ -148,7 +154,7 @@ Pieces table_next_row() {
     convertplanetsA();
     Pieces row = row_pieces();
     juldate = juldate + 1.0;
-    advance_printed_day();
+    advance_shown_day();
     return row;
 }
 

@@ -11,7 +11,7 @@
 
 namespace astro {
 
-// One run of text printed with one attribute (background high nibble, foreground low).
+// One run of text shown with one attribute (background high nibble, foreground low).
 struct Piece {
     std::string text;
     std::uint8_t attr;
@@ -78,14 +78,14 @@ Pieces header_pieces(HourClock clock);
 // planetscalc, fillplanetsA and convertplanetsA have run for the row's instant.
 Pieces row_pieces();
 
-// One calendar day on the printed date: dayofmonth + 1, then the month roll-over on month,
+// One calendar day on the shown date: dayofmonth + 1, then the month roll-over on month,
 // dayofmonth and year. A day already past its month's end, or a month outside 1 to 12,
 // never rolls over and keeps counting.
-void advance_printed_day();
+void advance_shown_day();
 
 // The table run on the start globals, without any window: begin() sets day from
 // dayofmonth and juldate from caljuldt2; each next_row() computes the positions for juldate,
-// returns the row, then moves juldate on by 1.0 and the printed date by one day.
+// returns the row, then moves juldate on by 1.0 and the shown date by one day.
 void table_begin();
 Pieces table_next_row();
 

@@ -1,6 +1,6 @@
-// The start globals, the place globals and juldate of the Overview ("Shared types and helpers").
-// The shell (Part 1.1, 1.3) sets the start globals, caljuldt2 (Part 2.1) writes juldate, and
-// planetscalc (Part 3.1, 3.7) reads them. Defined once in globals.cpp.
+// The start globals, the place globals and juldate, shared by the shell and the ephemeris core.
+// The shell sets the start globals, caljuldt2 writes juldate, and planetscalc reads them.
+// Defined once in globals.cpp.
 #pragma once
 
 #include <cstdint>

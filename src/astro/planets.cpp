@@ -1,4 +1,4 @@
-// planetscalc: Parts 3.1 to 3.8.
+// planetscalc: from the time to every position, node and chart angle of the record.
 #include "astro/planets.h"
 
 #include <cmath>
@@ -11,16 +11,14 @@
 
 namespace astro {
 
-// ---- The position record (Part 3.8). ----
-double planet1 = 0, planet2 = 0, planet3 = 0, planet4 = 0, planet5 = 0, planet6 = 0,
-       planet7 = 0, planet8 = 0, planet9 = 0, planet0 = 0;
+// ---- The position record. ----
+double planet1 = 0, planet2 = 0, planet3 = 0, planet4 = 0, planet5 = 0, planet6 = 0, planet7 = 0,
+       planet8 = 0, planet9 = 0, planet0 = 0;
 double nnode = 0;
-int retro3 = 0, retro4 = 0, retro5 = 0, retro6 = 0, retro7 = 0, retro8 = 0, retro9 = 0,
-    retro0 = 0;
+int retro3 = 0, retro4 = 0, retro5 = 0, retro6 = 0, retro7 = 0, retro8 = 0, retro9 = 0, retro0 = 0;
 double BETA2 = 0, BETA3 = 0, BETA4 = 0, BETA5 = 0, BETA6 = 0, BETA7 = 0, BETA8 = 0, BETA9 = 0,
        BETA0 = 0;
-double RP = 0, OB = 0, LAT4 = 0, RTASC4 = 0, ASCENDANT = 0, MIDHEAVEN = 0, VTX = 0,
-       EASTPOINT = 0;
+double RP = 0, OB = 0, LAT4 = 0, RTASC4 = 0, ASCENDANT = 0, MIDHEAVEN = 0, VTX = 0, EASTPOINT = 0;
 
 namespace {
 
@@ -30,13 +28,13 @@ using debug::PlanetTrace;
 using debug::Trace;
 using namespace series;
 
-// Unit constants of Part 3.1 (A, one revolution, is in debug::normalise_argument).
+// Unit constants (A, one revolution, is in debug::normalise_argument).
 constexpr double QY = 57.29577951;  // degrees per radian
 constexpr double QZ = 0.017453292;  // radians per degree
-constexpr double H = 3.1415926;     // the half turn of the chart angles (Part 3.7)
+constexpr double H = 3.1415926;     // the half turn of the chart angles
 
-// The fundamental arguments of Part 3.1: c0 + c1 * T revolutions (OM: c0 - c1 * T), in the
-// order of debug::Arg, which is the spec's table order.
+// The fundamental arguments: c0 + c1 * T revolutions (OM: c0 - c1 * T), in the order of
+// debug::Arg, which is the order of the published argument table.
 struct ArgRow {
     Arg arg;
     double c0;
@@ -156,7 +154,7 @@ struct SunValues {
 };
 
 enum class Reduction { inferior, superior };
-// The order of the tests of step 9 of the planet step (Part 3.4); all give the same result.
+// The order of the tests of step 9 of the planet step; all give the same result.
 enum class Wrap {
     below_above_below,  // Mercury
     below_above,        // Venus, Mars
@@ -165,7 +163,7 @@ enum class Wrap {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The planet step of Part 3.4, steps 4 to 9 (steps 1 to 3, the series, are the caller's).
+// The planet step, steps 4 to 9 (steps 1 to 3, the series, are the caller's).
 // M: the mean-longitude argument; PL, Rn, BETAn: the series values. Sets retro; returns the
 // geocentric Pn.
 template <class Series, Reduction Red, Wrap Order>
@@ -263,7 +261,7 @@ template <class Series, Reduction Red, Wrap Order>
 
 template <class Series>
 [[gnu::always_inline]] inline void compute(Trace* tr) {
-    // ---- 1. Time variables, fundamental arguments, eccentricity terms (Part 3.1). ----
+    // ---- 1. Time variables, fundamental arguments, eccentricity terms. ----
     const double T = juldate - 2451545.0;
     const double V = T / 36525 + 1;
     double arg[kArgCount];
@@ -301,7 +299,7 @@ template <class Series>
     // ---- 2. The trigonometric values the series share. ----
     const Series s(arg, V);
 
-    // ---- 3. The Sun (Part 3.2), then the mean node (Part 3.3). ----
+    // ---- 3. The Sun, then the mean node. ----
     double PL = s.template sum<kSunLongitude>() / 3600;
     RP = s.template sum<kSunRadius>();
     double P1 = arg[debug::LS] * QY + 360 + PL;
@@ -328,7 +326,7 @@ template <class Series>
     PlanetTrace* pt = tr ? tr->planet : nullptr;
     auto at = [pt](int i) { return pt ? pt + i : nullptr; };
 
-    // ---- 4. The planets (Parts 3.4 to 3.6). ----
+    // ---- 4. The planets. ----
     double R;
     // Mercury
     PL = s.template sum<kMercuryLongitude>() / 3600;
@@ -379,7 +377,7 @@ template <class Series>
     const double P0 = planet_step<Series, Reduction::superior, Wrap::above_below>(
         arg[debug::PA], PL, R, BETA0, ECC0, sun, retro0, at(7));
 
-    // ---- 5. The Moon (Part 3.3). ----
+    // ---- 5. The Moon. ----
     PL = s.template sum<kMoonLongitude>() / 3600;
     double P2 = arg[debug::LM] * QY + 360 + PL;
     const double P2_unreduced = P2;
@@ -394,7 +392,7 @@ template <class Series>
         tr->NN = NN;
     }
 
-    // ---- 6. Obliquity, sidereal time and chart angles (Part 3.7). ----
+    // ---- 6. Obliquity, sidereal time and chart angles. ----
     {
         // 1. Universal Time in hours.
         const double TIMEH1 = morneve == 1 ? hours + 12 : hours;
@@ -469,7 +467,7 @@ template <class Series>
         }
     }
 
-    // ---- 7. The results (Part 3.8). ----
+    // ---- 7. The results. ----
     planet1 = P1;
     planet2 = P2;
     planet3 = P3;
@@ -485,7 +483,9 @@ template <class Series>
 
 }  // namespace
 
-void planetscalc() { compute<FastSeries>(nullptr); }
+void planetscalc() {
+    compute<FastSeries>(nullptr);
+}
 
 namespace debug {
 void planetscalc(Method method, Trace* trace) {
@@ -498,6 +498,7 @@ void planetscalc(Method method, Trace* trace) {
 }  // namespace debug
 
 std::span<const RecordField> record_fields() {
+    // clang-format off
     static const RecordField fields[] = {
         {"planet1", &planet1, nullptr},     {"planet2", &planet2, nullptr},
         {"planet3", &planet3, nullptr},     {"planet4", &planet4, nullptr},
@@ -518,16 +519,16 @@ std::span<const RecordField> record_fields() {
         {"ASCENDANT", &ASCENDANT, nullptr}, {"MIDHEAVEN", &MIDHEAVEN, nullptr},
         {"VTX", &VTX, nullptr},             {"EASTPOINT", &EASTPOINT, nullptr},
     };
+    // clang-format on
     return fields;
 }
 
 PositionRecord snapshot() {
-    return PositionRecord{planet1, planet2, planet3, planet4,   planet5,   planet6, planet7,
-                          planet8, planet9, planet0, nnode,     retro3,    retro4,  retro5,
-                          retro6,  retro7,  retro8,  retro9,    retro0,    BETA2,   BETA3,
-                          BETA4,   BETA5,   BETA6,   BETA7,     BETA8,     BETA9,   BETA0,
-                          RP,      OB,      LAT4,    RTASC4,    ASCENDANT, MIDHEAVEN, VTX,
-                          EASTPOINT};
+    return PositionRecord{
+        planet1, planet2, planet3, planet4, planet5, planet6,   planet7,   planet8, planet9,
+        planet0, nnode,   retro3,  retro4,  retro5,  retro6,    retro7,    retro8,  retro9,
+        retro0,  BETA2,   BETA3,   BETA4,   BETA5,   BETA6,     BETA7,     BETA8,   BETA9,
+        BETA0,   RP,      OB,      LAT4,    RTASC4,  ASCENDANT, MIDHEAVEN, VTX,     EASTPOINT};
 }
 
 }  // namespace astro

@@ -1,11 +1,11 @@
-// Parts 3.1 to 3.8: planetscalc and the position record it leaves.
+// planetscalc and the position record it leaves.
 #pragma once
 
 #include <span>
 
 namespace astro {
 
-// ---- The position record (Part 3.8). All start at 0; every planetscalc call rewrites all. ----
+// ---- The position record. All start at 0; every planetscalc call rewrites all. ----
 // Geocentric ecliptic longitudes in degrees, [0, 360). Body digits: 1 Sun, 2 Moon, 3 Mercury,
 // 4 Venus, 5 Mars, 6 Jupiter, 7 Saturn, 8 Uranus, 9 Neptune, 0 Pluto.
 extern double planet1, planet2, planet3, planet4, planet5, planet6, planet7, planet8, planet9,
@@ -50,8 +50,7 @@ std::span<const RecordField> record_fields();
 
 // A value copy of the record, members named as the globals.
 struct PositionRecord {
-    double planet1, planet2, planet3, planet4, planet5, planet6, planet7, planet8, planet9,
-        planet0;
+    double planet1, planet2, planet3, planet4, planet5, planet6, planet7, planet8, planet9, planet0;
     double nnode;
     int retro3, retro4, retro5, retro6, retro7, retro8, retro9, retro0;
     double BETA2, BETA3, BETA4, BETA5, BETA6, BETA7, BETA8, BETA9, BETA0;

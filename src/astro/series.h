@@ -1,22 +1,23 @@
-// The series of Parts 3.2 to 3.6 as data, and the one evaluator that reads them.
+// The longitude, latitude and radius series of the Sun, the Moon and the planets as data, and the
+// one evaluator that reads them.
 //
-// A table row is written exactly as the spec prints it, column by column:
+// A table row is written exactly as the published tables give it, column by column:
 //     Coefficient | Function | Argument | Times
 //     {+84378,      "sin",     "MB",      ""},
 //     {+8,          "sin",     "MB",      "V"},
 //     {+7,          "cos",     "2MB - 5LB", ""},
 //     {+2511,       "—",       "—",       ""},    // a constant row
 // The text columns are parsed at compile time (a name that is not one of the 29 fundamental
-// arguments of Part 3.1, or a malformed row, is a compile error), so every row can be checked
-// against the spec line by line.
+// arguments, or a malformed row, is a compile error), so every row can be checked against the
+// published tables line by line.
 //
-// Evaluation (Part 3.1 "Series"): the sum over the rows, in the table's order, of
-// coefficient * f(argument), times V where the row says so. Two ways to get f(argument):
+// Evaluation: the sum over the rows, in the table's order, of coefficient * f(argument), times V
+// where the row says so. Two ways to get f(argument):
 //  - direct: std::sin / std::cos of the row's argument formed as sum of multiple * argument;
 //  - fast: the sine and cosine of each fundamental argument once per call, the integer
 //    multiples by repeated angle addition, and each row's combination by angle addition; the
-//    rows are summed in four interleaved partial sums (the spec lets rows be summed in any
-//    order).
+//    rows are summed in four interleaved partial sums (the sum does not depend on the order
+//    of the rows beyond rounding).
 // The two differ by rounding only: a few units in the last place of each value.
 #pragma once
 
@@ -35,8 +36,8 @@ using debug::Arg;
 using debug::kArgCount;
 
 inline constexpr std::string_view kArgNames[kArgCount] = {
-    "LM", "GM", "FM", "DM", "OM", "LS", "I",  "MA", "MB", "MC", "LA", "LB", "LC", "MD", "ME",
-    "MF", "JA", "K",  "SA", "J",  "UA", "L",  "UC", "NA", "NB", "NC", "PA", "PB", "PC"};
+    "LM", "GM", "FM", "DM", "OM", "LS", "I", "MA", "MB", "MC", "LA", "LB", "LC", "MD", "ME",
+    "MF", "JA", "K",  "SA", "J",  "UA", "L", "UC", "NA", "NB", "NC", "PA", "PB", "PC"};
 
 enum class Fn : std::uint8_t { sin, cos, constant };
 
@@ -83,10 +84,8 @@ struct Row {
         }
     }
 
-private:
-    static consteval bool is_dash(std::string_view s) {
-        return s == "—" || s == "-" || s.empty();
-    }
+  private:
+    static consteval bool is_dash(std::string_view s) { return s == "—" || s == "-" || s.empty(); }
     static consteval bool upper(char c) { return c >= 'A' && c <= 'Z'; }
     static consteval bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -130,8 +129,8 @@ private:
             if (found < 0) throw BadSeriesRow{"unknown fundamental argument"};
             if (mult == 0 || mult > 127) throw BadSeriesRow{"bad multiple"};
             if (nterms == kMaxTerms) throw BadSeriesRow{"too many terms"};
-            term[nterms++] = Term{static_cast<std::uint8_t>(found),
-                                  static_cast<std::int8_t>(sign * mult)};
+            term[nterms++] =
+                Term{static_cast<std::uint8_t>(found), static_cast<std::int8_t>(sign * mult)};
             first = false;
             sign = 1;
         }
@@ -170,7 +169,8 @@ consteval MultipleLayout make_layout(MultipleSet used) {
     for (int a = 0; a < kArgCount; ++a) {
         std::uint64_t need = used[a];
         for (int k = 63; k >= 2; --k) {
-            if (need >> k & 1) need |= std::uint64_t{1} << (k / 2) | std::uint64_t{1} << (k - k / 2);
+            if (need >> k & 1)
+                need |= std::uint64_t{1} << (k / 2) | std::uint64_t{1} << (k - k / 2);
         }
         int maxk = 0;
         for (int k = 1; k < 64; ++k) {
@@ -210,12 +210,12 @@ inline constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: adding it r
 }
 [[gnu::always_inline]] inline double kernel_cos(double r) {
     const double z = r * r;
-    const double cz = z * (4.16666666666666019037e-02 +
-                           z * (-1.38888888888741095749e-03 +
-                                z * (2.48015872894767294178e-05 +
-                                     z * (-2.75573143513906633035e-07 +
-                                          z * (2.08757232129817482790e-09 +
-                                               z * -1.13596475577881948265e-11)))));
+    const double cz =
+        z * (4.16666666666666019037e-02 +
+             z * (-1.38888888888741095749e-03 +
+                  z * (2.48015872894767294178e-05 +
+                       z * (-2.75573143513906633035e-07 +
+                            z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
     const double hz = 0.5 * z;
     const double w = 1.0 - hz;
     return w + (((1.0 - w) - hz) + z * cz);
@@ -269,10 +269,11 @@ struct Multiples {
         block_sincos<kUsed>(x, s1, c1);
         [&]<int... U>(std::integer_sequence<int, U...>) {
             (fill<U>(s1[U], c1[U]), ...);
-        }(std::make_integer_sequence<int, kUsed>{});
+        }
+        (std::make_integer_sequence<int, kUsed>{});
     }
 
-private:
+  private:
     // The argument whose entries start at offset O.
     template <int O>
     static constexpr int kArgAt = [] {
@@ -307,7 +308,8 @@ private:
         c[o] = c1;
         [&]<int... J>(std::integer_sequence<int, J...>) {
             (step<o, J + 2>(), ...);
-        }(std::make_integer_sequence<int, n - 1>{});
+        }
+        (std::make_integer_sequence<int, n - 1>{});
     }
     template <int O, int Kk>
     [[gnu::always_inline]] inline void step() {
@@ -318,7 +320,7 @@ private:
         s[O + Kk - 1] = s[a] * c[b] + c[a] * s[b];
     }
 
-public:
+  public:
     template <const Row& R>
     [[gnu::always_inline]] inline double value() const {
         if constexpr (R.fn == Fn::constant) {
@@ -337,7 +339,7 @@ public:
         }
     }
 
-private:
+  private:
     template <Term T>
     [[gnu::always_inline]] inline void term(double& re, double& im) const {
         constexpr int m = T.mult < 0 ? -T.mult : T.mult;
@@ -358,24 +360,26 @@ private:
 // ---- The evaluator. ----
 
 // Fast: the sum of the rows of Table, with the trigonometric values from Multiples. The rows
-// go round-robin into four partial sums, added at the end: "rows may be summed in any order"
-// (Part 3.1), and four short chains of additions finish sooner than one long one.
+// go round-robin into four partial sums, added at the end: the rows may be summed in any order,
+// and four short chains of additions finish sooner than one long one.
 template <const auto& Table, class M>
 [[gnu::always_inline]] inline double evaluate(const M& mult, double V) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         double sum[4] = {0.0, 0.0, 0.0, 0.0};
-        ((sum[I % 4] += [&] {
-             constexpr const Row& r = Table[I];
-             const double t = r.coef * mult.template value<Table[I]>();
-             if constexpr (r.timesV) {
-                 return t * V;
-             } else {
-                 return t;
-             }
-         }()),
+        ((sum[I % 4] +=
+          [&] {
+              constexpr const Row& r = Table[I];
+              const double t = r.coef * mult.template value<Table[I]>();
+              if constexpr (r.timesV) {
+                  return t * V;
+              } else {
+                  return t;
+              }
+          }()),
          ...);
         return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-    }(std::make_index_sequence<std::size(Table)>{});
+    }
+    (std::make_index_sequence<std::size(Table)>{});
 }
 
 // Direct: the plain sum in the table's order, each row's function applied to its combined

@@ -1,7 +1,8 @@
-// The series of Parts 3.2 to 3.6, one row per row of the spec's tables and in the spec's order:
+// The series of the Sun, the Moon and the planets, one row per row of the published tables, in
+// their order:
 //     {Coefficient, Function, Argument, Times}
-// as the spec prints them ("—" for no function and no argument; minus signs in ASCII). Where the
-// spec writes a series as one formula (the radii of the Sun, Mercury, Venus, Mars and Pluto,
+// as the tables give them ("—" for no function and no argument; minus signs in ASCII). Where a
+// series is written as one formula (the radii of the Sun, Mercury, Venus, Mars and Pluto,
 // the latitudes of Venus, Mars, Uranus and Neptune), its terms are the rows, left to right, the
 // constant first. Longitude and latitude rows are in arcseconds (the sum is divided by 3600),
 // radius rows in astronomical units (not divided). See astro/series.h for the row format.
@@ -15,7 +16,7 @@ namespace astro::series {
 
 // clang-format off
 
-// Part 3.2, step 1: the Sun's longitude series PL, 12 rows, arcseconds (sum / 3600).
+// The Sun's longitude series PL, 12 rows, arcseconds (sum / 3600).
 inline constexpr Row kSunLongitude[] = {
     {+6910, "sin", "I"            , ""},
     {  +72, "sin", "2I"           , ""},
@@ -32,7 +33,7 @@ inline constexpr Row kSunLongitude[] = {
 };
 static_assert(std::size(kSunLongitude) == 12);
 
-// Part 3.2, step 2: RP = 1.00014 - 0.01675*cos(I) - 0.00014*cos(2I), AU.
+// RP = 1.00014 - 0.01675*cos(I) - 0.00014*cos(2I), AU.
 inline constexpr Row kSunRadius[] = {
     {+1.00014, "—", "—" , ""},
     {-0.01675, "cos", "I" , ""},
@@ -40,7 +41,7 @@ inline constexpr Row kSunRadius[] = {
 };
 static_assert(std::size(kSunRadius) == 3);
 
-// Part 3.3, step 1: the Moon's longitude series PL, 55 rows, arcseconds (sum / 3600).
+// The Moon's longitude series PL, 55 rows, arcseconds (sum / 3600).
 inline constexpr Row kMoonLongitude[] = {
     {+22640, "sin", "GM"              , ""},
     { -4586, "sin", "GM - 2DM"        , ""},
@@ -100,7 +101,7 @@ inline constexpr Row kMoonLongitude[] = {
 };
 static_assert(std::size(kMoonLongitude) == 55);
 
-// Part 3.3, step 3: the Moon's latitude series BETA2, 37 rows, arcseconds (sum / 3600).
+// The Moon's latitude series BETA2, 37 rows, arcseconds (sum / 3600).
 inline constexpr Row kMoonLatitude[] = {
     {+18461, "sin", "FM"               , ""},
     { +1010, "sin", "GM + FM"          , ""},
@@ -142,7 +143,7 @@ inline constexpr Row kMoonLatitude[] = {
 };
 static_assert(std::size(kMoonLatitude) == 37);
 
-// Part 3.4: Mercury's longitude series, 15 rows, arcseconds (sum / 3600).
+// Mercury's longitude series, 15 rows, arcseconds (sum / 3600).
 inline constexpr Row kMercuryLongitude[] = {
     {+84378, "sin", "MB"       , ""},
     {+10733, "sin", "2MB"      , ""},
@@ -162,7 +163,7 @@ inline constexpr Row kMercuryLongitude[] = {
 };
 static_assert(std::size(kMercuryLongitude) == 15);
 
-// Part 3.4: Mercury's latitude series BETA3, 11 rows, arcseconds (sum / 3600).
+// Mercury's latitude series BETA3, 11 rows, arcseconds (sum / 3600).
 inline constexpr Row kMercuryLatitude[] = {
     {+24134, "sin", "MC"      , ""},
     { +5180, "sin", "MB - MC" , ""},
@@ -178,7 +179,7 @@ inline constexpr Row kMercuryLatitude[] = {
 };
 static_assert(std::size(kMercuryLatitude) == 11);
 
-// Part 3.4: R3 = 0.39528 - 0.07834*cos(MB) - 0.00795*cos(2MB) - 0.00121*cos(3MB)
+// R3 = 0.39528 - 0.07834*cos(MB) - 0.00795*cos(2MB) - 0.00121*cos(3MB)
 //                - 0.00022*cos(4MB), AU.
 inline constexpr Row kMercuryRadius[] = {
     {+0.39528, "—", "—"  , ""},
@@ -189,7 +190,7 @@ inline constexpr Row kMercuryRadius[] = {
 };
 static_assert(std::size(kMercuryRadius) == 5);
 
-// Part 3.4: Venus' longitude series, 6 rows, arcseconds (sum / 3600).
+// Venus' longitude series, 6 rows, arcseconds (sum / 3600).
 inline constexpr Row kVenusLongitude[] = {
     {+2814, "sin", "LB"      , ""},
     { -181, "sin", "2LC"     , ""},
@@ -200,7 +201,7 @@ inline constexpr Row kVenusLongitude[] = {
 };
 static_assert(std::size(kVenusLongitude) == 6);
 
-// Part 3.4: BETA4 = (12215*sin(LC) + 83*sin(LB + LC) + 83*sin(LB - LC)) / 3600.
+// BETA4 = (12215*sin(LC) + 83*sin(LB + LC) + 83*sin(LB - LC)) / 3600.
 inline constexpr Row kVenusLatitude[] = {
     {+12215, "sin", "LC"     , ""},
     {   +83, "sin", "LB + LC", ""},
@@ -208,14 +209,14 @@ inline constexpr Row kVenusLatitude[] = {
 };
 static_assert(std::size(kVenusLatitude) == 3);
 
-// Part 3.4: R4 = 0.72335 - 0.00493*cos(LB), AU.
+// R4 = 0.72335 - 0.00493*cos(LB), AU.
 inline constexpr Row kVenusRadius[] = {
     {+0.72335, "—", "—" , ""},
     {-0.00493, "cos", "LB", ""},
 };
 static_assert(std::size(kVenusRadius) == 2);
 
-// Part 3.4: Mars' longitude series, 23 rows, arcseconds (sum / 3600).
+// Mars' longitude series, 23 rows, arcseconds (sum / 3600).
 inline constexpr Row kMarsLongitude[] = {
     {+38451, "sin", "ME"      , ""},
     { +2238, "sin", "2ME"     , ""},
@@ -243,7 +244,7 @@ inline constexpr Row kMarsLongitude[] = {
 };
 static_assert(std::size(kMarsLongitude) == 23);
 
-// Part 3.4: BETA5 = (6603*sin(MF) + 622*sin(ME - MF) + 615*sin(ME + MF) + 64*sin(2ME + MF))
+// BETA5 = (6603*sin(MF) + 622*sin(ME - MF) + 615*sin(ME + MF) + 64*sin(2ME + MF))
 //           / 3600.
 inline constexpr Row kMarsLatitude[] = {
     {+6603, "sin", "MF"      , ""},
@@ -253,7 +254,7 @@ inline constexpr Row kMarsLatitude[] = {
 };
 static_assert(std::size(kMarsLatitude) == 4);
 
-// Part 3.4: R5 = 1.53031 - 0.1417*cos(ME) - 0.0066*cos(2ME) - 0.00047*cos(3ME), AU.
+// R5 = 1.53031 - 0.1417*cos(ME) - 0.0066*cos(2ME) - 0.00047*cos(3ME), AU.
 inline constexpr Row kMarsRadius[] = {
     {+1.53031, "—", "—"  , ""},
     { -0.1417, "cos", "ME" , ""},
@@ -262,7 +263,7 @@ inline constexpr Row kMarsRadius[] = {
 };
 static_assert(std::size(kMarsRadius) == 4);
 
-// Part 3.5: Jupiter's longitude series, 54 rows, arcseconds (sum / 3600).
+// Jupiter's longitude series, 54 rows, arcseconds (sum / 3600).
 inline constexpr Row kJupiterLongitude[] = {
     {+19934, "sin", "K"           , ""},
     { +2511, "—"  , "—"           , ""},
@@ -321,7 +322,7 @@ inline constexpr Row kJupiterLongitude[] = {
 };
 static_assert(std::size(kJupiterLongitude) == 54);
 
-// Part 3.5: Jupiter's latitude series BETA6, 12 rows, arcseconds (sum / 3600).
+// Jupiter's latitude series BETA6, 12 rows, arcseconds (sum / 3600).
 inline constexpr Row kJupiterLatitude[] = {
     {-4692, "cos", "K"      , ""},
     { +259, "sin", "K"      , ""},
@@ -338,7 +339,7 @@ inline constexpr Row kJupiterLatitude[] = {
 };
 static_assert(std::size(kJupiterLatitude) == 12);
 
-// Part 3.5: Jupiter's radius R6, 18 rows (the first is the constant), AU.
+// Jupiter's radius R6, 18 rows (the first is the constant), AU.
 inline constexpr Row kJupiterRadius[] = {
     {+5.20883, "—"  , "—"      , ""},
     {-0.25122, "cos", "K"      , ""},
@@ -361,7 +362,7 @@ inline constexpr Row kJupiterRadius[] = {
 };
 static_assert(std::size(kJupiterRadius) == 18);
 
-// Part 3.5: Saturn's longitude series, 78 rows, arcseconds (sum / 3600).
+// Saturn's longitude series, 78 rows, arcseconds (sum / 3600).
 inline constexpr Row kSaturnLongitude[] = {
     {+23045, "sin", "J"           , ""},
     { -2689, "cos", "2K - 5J"     , ""},
@@ -444,7 +445,7 @@ inline constexpr Row kSaturnLongitude[] = {
 };
 static_assert(std::size(kSaturnLongitude) == 78);
 
-// Part 3.5: Saturn's latitude series BETA7, 28 rows, arcseconds (sum / 3600).
+// Saturn's latitude series BETA7, 28 rows, arcseconds (sum / 3600).
 inline constexpr Row kSaturnLatitude[] = {
     {+8297, "sin", "J"      , ""},
     {-3346, "cos", "J"      , ""},
@@ -477,7 +478,7 @@ inline constexpr Row kSaturnLatitude[] = {
 };
 static_assert(std::size(kSaturnLatitude) == 28);
 
-// Part 3.5: Saturn's radius R7, 25 rows (the first is the constant), AU.
+// Saturn's radius R7, 25 rows (the first is the constant), AU.
 inline constexpr Row kSaturnRadius[] = {
     {+9.55774, "—"  , "—"      , ""},
     {-0.53252, "cos", "J"      , ""},
@@ -507,7 +508,7 @@ inline constexpr Row kSaturnRadius[] = {
 };
 static_assert(std::size(kSaturnRadius) == 25);
 
-// Part 3.6: Uranus' longitude series, 38 rows, arcseconds (sum / 3600).
+// Uranus' longitude series, 38 rows, arcseconds (sum / 3600).
 inline constexpr Row kUranusLongitude[] = {
     {+19397, "sin", "L"           , ""},
     {  +570, "sin", "2L"          , ""},
@@ -550,7 +551,7 @@ inline constexpr Row kUranusLongitude[] = {
 };
 static_assert(std::size(kUranusLongitude) == 38);
 
-// Part 3.6: BETA8 = (2775*sin(UC) + 131*sin(L - UC) + 130*sin(L + UC)) / 3600.
+// BETA8 = (2775*sin(UC) + 131*sin(L - UC) + 130*sin(L + UC)) / 3600.
 inline constexpr Row kUranusLatitude[] = {
     {+2775, "sin", "UC"    , ""},
     { +131, "sin", "L - UC", ""},
@@ -558,7 +559,7 @@ inline constexpr Row kUranusLatitude[] = {
 };
 static_assert(std::size(kUranusLatitude) == 3);
 
-// Part 3.6: Uranus' radius R8, 13 rows (the first is the constant), AU.
+// Uranus' radius R8, 13 rows (the first is the constant), AU.
 inline constexpr Row kUranusRadius[] = {
     {+19.21216, "—"  , "—"       , ""},
     { -0.90154, "cos", "L"       , ""},
@@ -576,7 +577,7 @@ inline constexpr Row kUranusRadius[] = {
 };
 static_assert(std::size(kUranusRadius) == 13);
 
-// Part 3.6: Neptune's longitude series, 13 rows, arcseconds (sum / 3600).
+// Neptune's longitude series, 13 rows, arcseconds (sum / 3600).
 inline constexpr Row kNeptuneLongitude[] = {
     {+3523, "sin", "NB"      , ""},
     {  -50, "sin", "2NC"     , ""},
@@ -594,7 +595,7 @@ inline constexpr Row kNeptuneLongitude[] = {
 };
 static_assert(std::size(kNeptuneLongitude) == 13);
 
-// Part 3.6: BETA9 = (6404*sin(NC) + 55*sin(NB + NC) + 55*sin(NB - NC) - 33*V*sin(NC)) / 3600.
+// BETA9 = (6404*sin(NC) + 55*sin(NB + NC) + 55*sin(NB - NC) - 33*V*sin(NC)) / 3600.
 inline constexpr Row kNeptuneLatitude[] = {
     {+6404, "sin", "NC"     , ""},
     {  +55, "sin", "NB + NC", ""},
@@ -603,7 +604,7 @@ inline constexpr Row kNeptuneLatitude[] = {
 };
 static_assert(std::size(kNeptuneLatitude) == 4);
 
-// Part 3.6: Neptune's radius R9, 8 rows (the first is the constant), AU.
+// Neptune's radius R9, 8 rows (the first is the constant), AU.
 inline constexpr Row kNeptuneRadius[] = {
     {+30.07175, "—"  , "—"            , ""},
     { -0.25701, "cos", "NB"           , ""},
@@ -616,7 +617,7 @@ inline constexpr Row kNeptuneRadius[] = {
 };
 static_assert(std::size(kNeptuneRadius) == 8);
 
-// Part 3.6: Pluto's longitude series, 12 rows, arcseconds (sum / 3600).
+// Pluto's longitude series, 12 rows, arcseconds (sum / 3600).
 inline constexpr Row kPlutoLongitude[] = {
     {+101577, "sin", "PB"       , ""},
     { +15517, "sin", "2PB"      , ""},
@@ -633,7 +634,7 @@ inline constexpr Row kPlutoLongitude[] = {
 };
 static_assert(std::size(kPlutoLongitude) == 12);
 
-// Part 3.6: Pluto's latitude series BETA0, 10 rows, arcseconds (sum / 3600).
+// Pluto's latitude series BETA0, 10 rows, arcseconds (sum / 3600).
 inline constexpr Row kPlutoLatitude[] = {
     {+57726, "sin", "PC"      , ""},
     {+15257, "sin", "PB - PC" , ""},
@@ -648,7 +649,7 @@ inline constexpr Row kPlutoLatitude[] = {
 };
 static_assert(std::size(kPlutoLatitude) == 10);
 
-// Part 3.6: R0 = 40.74638 - 9.58235*cos(PB) - 1.16703*cos(2PB) - 0.22649*cos(3PB)
+// R0 = 40.74638 - 9.58235*cos(PB) - 1.16703*cos(2PB) - 0.22649*cos(3PB)
 //                - 0.04996*cos(4PB), AU.
 inline constexpr Row kPlutoRadius[] = {
     {+40.74638, "—", "—"  , ""},

@@ -1,13 +1,12 @@
-// Test and debug view of planetscalc: the intermediates the spec prints (Parts 3.1 to 3.7),
-// and the plain direct evaluator that the fast one is checked against. Filling a trace never
-// changes a result.
+// Test and debug view of planetscalc: the intermediates the reference tables give, and the plain
+// direct evaluator that the fast one is checked against. Filling a trace never changes a result.
 #pragma once
 
 #include <cmath>
 
 namespace astro::debug {
 
-// Part 3.1, steps 2 and 3: a value X in revolutions to a fundamental argument in radians.
+// A value X in revolutions to a fundamental argument in radians.
 // Every argument but the node: (X + floor(-X)) * A, in (-2pi, 0]; the node OM: (X - floor(X)) * A,
 // in [0, 2pi). A = 6.283185307.
 inline double normalise_argument(double X, bool node) {
@@ -15,14 +14,16 @@ inline double normalise_argument(double X, bool node) {
     return node ? (X - std::floor(X)) * A : (X + std::floor(-X)) * A;
 }
 
-// The 29 fundamental arguments of Part 3.1, in the spec's table order.
+// The 29 fundamental arguments, in the order of the published argument table.
+// clang-format off
 enum Arg : int {
     LM, GM, FM, DM, OM, LS, I, MA, MB, MC, LA, LB, LC, MD, ME, MF,
     JA, K, SA, J, UA, L, UC, NA, NB, NC, PA, PB, PC,
     kArgCount
 };
+// clang-format on
 
-// One planet section (Part 3.4 step). NaN where the step does not form the value (BN for
+// One planet section (the planet step). NaN where the step does not form the value (BN for
 // Mercury and Venus; TA, AN, BN when TT is exactly 180 or 0).
 struct PlanetTrace {
     double PL;       // longitude series, degrees
@@ -40,13 +41,13 @@ struct Trace {
     double T, V;
     double arg[kArgCount];  // radians, after normalisation
     double ECC1, ECC3, ECC4, ECC5, ECC6, ECC7, ECC8, ECC9, ECC0;
-    // Sun (Part 3.2)
+    // Sun
     double sun_PL, P1_unreduced, P1, RP, EP, EPL1;
-    // Moon and node (Part 3.3)
+    // Moon and node
     double moon_PL, P2_unreduced, P2, BETA2, NN;
     // Planets in section order: Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto.
     PlanetTrace planet[8];
-    // Part 3.7
+    // Obliquity, sidereal time and chart angles
     double GMT1, BV3, LAT3, LAT4, OB, RTASC1, RTASC3, RTASC4;
     double ASCENDANT, MIDHEAVEN, VTX, EASTPOINT;
 };

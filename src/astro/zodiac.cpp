@@ -1,4 +1,4 @@
-// Part 4.1: the charts and the zodiac form.
+// The charts and the zodiac form.
 #include "astro/zodiac.h"
 
 #include <cmath>
@@ -57,7 +57,7 @@ void convert_one(double value, SignForm& f) {
     std::strcpy(f.STR, PLSGN);
 }
 
-// In the spec's order: the ten bodies, the node, the Midheaven, then the Ascendant.
+// In this order: the ten bodies, the node, the Midheaven, then the Ascendant.
 void convert(SignForm* form) {
     convert_one(planet1, form[0]);
     convert_one(planet2, form[1]);
@@ -76,9 +76,17 @@ void convert(SignForm* form) {
 
 }  // namespace
 
-void fillplanetsA() { fill(chartA); }
-void fillplanetsB() { fill(chartB); }
-void convertplanetsA() { convert(signformA); }
-void convertplanetsB() { convert(signformB); }
+void fillplanetsA() {
+    fill(chartA);
+}
+void fillplanetsB() {
+    fill(chartB);
+}
+void convertplanetsA() {
+    convert(signformA);
+}
+void convertplanetsB() {
+    convert(signformB);
+}
 
 }  // namespace astro

@@ -1,4 +1,4 @@
-// Part 4.1: chart A and chart B, and longitudes in zodiac (sign) form.
+// Chart A and chart B, and longitudes in zodiac (sign) form.
 #pragma once
 
 namespace astro {
@@ -12,9 +12,9 @@ struct SignForm {
     char STR[3];
 };
 
-// Storage of the two charts, indexed by point number - 1 (Part 4.1's point table: 1 Sun ...
-// 10 Pluto, 11 node, 12 Ascendant, 13 Midheaven, 14 Vertex, 15 East Point). The named globals
-// below are references into these arrays, so callers may use either. All start at zero.
+// Storage of the two charts, indexed by point number - 1 (1 Sun ... 10 Pluto, 11 node,
+// 12 Ascendant, 13 Midheaven, 14 Vertex, 15 East Point). The named globals below are references
+// into these arrays, so callers may use either. All start at zero.
 extern double chartA[15];
 extern double chartB[15];
 // Sign forms of points 1 to 13 (index point - 1); the Vertex and East Point have none.
@@ -42,7 +42,7 @@ void fillplanetsB();
 void convertplanetsA();
 void convertplanetsB();
 
-// ---- Named globals of the spec (references into the arrays above). ----
+// ---- The named globals (references into the arrays above). ----
 
 inline double& planetA1 = chartA[0];
 inline double& planetA2 = chartA[1];

@@ -1,5 +1,5 @@
-// The three date and time helpers of the SoftC Database Library that the shell relies on
-// (Overview "Platform interfaces"; Parts 1.1 and 1.2), from the local system clock.
+// The three date and time helpers the shell relies on (leap year, today's date, the time of
+// day), from the local system clock.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,7 @@ int sccdileap(int year);
 
 // Today's local date: year in full, month 1-12, day 1-31, day of week 0 = Sunday.
 void sccdiget(int* year, int* month, int* day, int* dayofweek);
-void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day,
-              std::int16_t* dayofweek);
+void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day, std::int16_t* dayofweek);
 
 // The local time of day: hour 0-23, minute, second, hundredths of a second.
 void scctiget(int* hour, int* minute, int* second, int* hundredths);

@@ -1,4 +1,4 @@
-// Part 3.7: obliquity, sidereal time and chart angles, for the three places of the spec.
+// Obliquity, sidereal time and chart angles, for the three reference places.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/trace.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
@@ -16,10 +16,11 @@ struct AngleCase {
     // Clock and place globals.
     int month, day, year, hours, minutes, seconds, morneve, zone, war, savings;
     int latdeg, latmin, latsec, longdeg, longmin, longsec;
-    const char* juldate;  // as printed; juldate itself comes from caljuldt2 of the clock
+    const char* juldate;  // reference value; juldate itself comes from caljuldt2 of the clock
     const char *OB, *LAT4, *RTASC4, *ASCENDANT, *MIDHEAVEN, *VTX, *EASTPOINT;
 };
 
+// clang-format off
 const AngleCase kCases[] = {
     {"J2000, place 0", 1, 1, 2000, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "2451545.0", "0.40909",
      nullptr, "4.89497", "11.37863", "279.61446", "180.00261", "11.37814"},
@@ -30,6 +31,7 @@ const AngleCase kCases[] = {
      "2447971.7083333", nullptr, nullptr, nullptr, "323.10868", "254.75453", "166.60649",
      "342.05895"},
 };
+// clang-format on
 
 void set_clock_and_place(const AngleCase& c) {
     astro::reset_start_globals();
@@ -48,33 +50,33 @@ void set_clock_and_place(const AngleCase& c) {
     astro::LONGSEC = static_cast<std::int16_t>(c.longsec);
 }
 
-TEST(Part3_7, ReferenceAngles) {
+TEST(Angles, ReferenceAngles) {
     for (const AngleCase& c : kCases) {
         SCOPED_TRACE(c.name);
         set_clock_and_place(c);
         astro::caljuldt2(c.month, c.day, c.year, c.hours, c.minutes, c.seconds, c.morneve, c.zone,
                          c.war, c.savings);
-        EXPECT_PRINTED(astro::juldate, c.juldate);
+        EXPECT_REFERENCE(astro::juldate, c.juldate);
         astro::planetscalc();
         if (c.OB) {
-            EXPECT_PRINTED(astro::OB, c.OB);
+            EXPECT_REFERENCE(astro::OB, c.OB);
         }
         if (c.LAT4) {
-            EXPECT_PRINTED(astro::LAT4, c.LAT4);
+            EXPECT_REFERENCE(astro::LAT4, c.LAT4);
         }
         if (c.RTASC4) {
-            EXPECT_PRINTED(astro::RTASC4, c.RTASC4);
+            EXPECT_REFERENCE(astro::RTASC4, c.RTASC4);
         }
-        EXPECT_PRINTED(astro::ASCENDANT, c.ASCENDANT);
-        EXPECT_PRINTED(astro::MIDHEAVEN, c.MIDHEAVEN);
-        EXPECT_PRINTED(astro::VTX, c.VTX);
-        EXPECT_PRINTED(astro::EASTPOINT, c.EASTPOINT);
+        EXPECT_REFERENCE(astro::ASCENDANT, c.ASCENDANT);
+        EXPECT_REFERENCE(astro::MIDHEAVEN, c.MIDHEAVEN);
+        EXPECT_REFERENCE(astro::VTX, c.VTX);
+        EXPECT_REFERENCE(astro::EASTPOINT, c.EASTPOINT);
     }
 }
 
 // With every place global 0: LAT4 = 0.0001, t about 0.0001, se / t about 3979, and the Vertex
 // within 0.015 degrees of 180.
-TEST(Part3_7, PlaceZeroVertexNear180) {
+TEST(Angles, PlaceZeroVertexNear180) {
     astro::reset_start_globals();
     for (double jd = 2415020.5; jd < 2488070.5; jd += 7.3) {
         astro::juldate = jd;
@@ -87,7 +89,7 @@ TEST(Part3_7, PlaceZeroVertexNear180) {
 
 // 30 seconds on the clock move GMT1 by 1/120 hour; 30 seconds of arc move BV3 or LAT3 by 1/120
 // degree.
-TEST(Part3_7, ThirtySeconds) {
+TEST(Angles, ThirtySeconds) {
     astro::debug::Trace a{}, b{};
     astro::reset_start_globals();
     astro::juldate = 2451545.0;
@@ -102,7 +104,7 @@ TEST(Part3_7, ThirtySeconds) {
 }
 
 // A leading minus: the three parts are added as signed numbers.
-TEST(Part3_7, SignedPlaceParts) {
+TEST(Angles, SignedPlaceParts) {
     astro::debug::Trace t{};
     astro::reset_start_globals();
     astro::juldate = 2451545.0;

@@ -1,4 +1,4 @@
-// Part 4.2: calcasp and matrixcalc.
+// calcasp and matrixcalc.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,14 +15,14 @@ struct AspectCase {
     const char* aspect;
 };
 
-// The calcasp cases of Part 4.2.
+// The calcasp reference cases.
 const AspectCase kCases[] = {
-    {10, 100, 5, "SQU"},  {100, 10, 5, "SQU"}, {10, 340, 5, "SSX"}, {340, 10, 5, "SSX"},
-    {10, 105, 5, "---"},  {0, 140, 8, "BIQ"},  {0, 15, 16, "SSX"},  {0, 180, 3, "OPP"},
-    {45, 45, 0, "CJN"},
+    {10, 100, 5, "SQU"}, {100, 10, 5, "SQU"}, {10, 340, 5, "SSX"},
+    {340, 10, 5, "SSX"}, {10, 105, 5, "---"}, {0, 140, 8, "BIQ"},
+    {0, 15, 16, "SSX"},  {0, 180, 3, "OPP"},  {45, 45, 0, "CJN"},
 };
 
-TEST(Part4_2, Calcasp) {
+TEST(Aspects, Calcasp) {
     for (const AspectCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.orb);
         astro::calcasp(c.a, c.b, c.orb);
@@ -30,7 +30,7 @@ TEST(Part4_2, Calcasp) {
     }
 }
 
-TEST(Part4_2, EveryAspectAngle) {
+TEST(Aspects, EveryAspectAngle) {
     for (int row = 1; row < 12; ++row) {
         astro::calcasp(200, 200 + astro::kAspectAngles[row] + 0.5, 1);
         EXPECT_STREQ(astro::ASPECT, astro::kAspectCodes[row]) << row;
@@ -54,7 +54,7 @@ void fill_both(double jd_a, double jd_b) {
     astro::fillplanetsB();
 }
 
-TEST(Part4_2, OrbsZeroOnlyExactConjunctions) {
+TEST(Aspects, OrbsZeroOnlyExactConjunctions) {
     fill_both(2451545.0, 2448000.5);
     astro::sunorb = 0;
     astro::plnorb = 0;
@@ -67,25 +67,29 @@ TEST(Part4_2, OrbsZeroOnlyExactConjunctions) {
     }
 }
 
-TEST(Part4_2, SameChartDiagonal) {
+TEST(Aspects, SameChartDiagonal) {
     fill_both(2451545.0, 2451545.0);
     for (double orb : {0.0, 5.0, 30.0}) {
         astro::sunorb = orb;
         astro::plnorb = orb;
         astro::matrixcalc();
-        for (int i = 0; i < 15; ++i) EXPECT_STREQ(astro::aspgrid[i][i], "CJN") << orb << " " << i;
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_STREQ(astro::aspgrid[i][i], "CJN") << orb << " " << i;
+        }
     }
     astro::sunorb = 31;
     astro::plnorb = 31;
     astro::matrixcalc();
-    for (int i = 0; i < 15; ++i) EXPECT_STREQ(astro::aspgrid[i][i], "SSX") << i;
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_STREQ(astro::aspgrid[i][i], "SSX") << i;
+    }
     EXPECT_STREQ(astro::aspA1, "SSX");
     EXPECT_STREQ(astro::aspO15, "SSX");
     astro::sunorb = astro::plnorb = 0;
 }
 
 // The orb rule: sunorb for rows A, B and for columns 1, 2, 14, 15; plnorb elsewhere.
-TEST(Part4_2, OrbRule) {
+TEST(Aspects, OrbRule) {
     // Charts whose every pair is 3 degrees apart from a square: with sunorb 4 and plnorb 2,
     // exactly the sunorb cells find SQU.
     for (int i = 0; i < 15; ++i) {

@@ -1,9 +1,9 @@
-// Part 2.1: caljuldt2.
+// caljuldt2.
 #include <gtest/gtest.h>
 
 #include "astro/calendar.h"
 #include "astro/globals.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
@@ -11,10 +11,10 @@ struct JulianCase {
     double month, day, year;
     int hours, minutes, seconds, morneve;
     int zone, war, savings;
-    const char* juldate;  // as printed in Part 2.1
+    const char* juldate;  // reference value
 };
 
-// The table "Edge cases worth testing" of Part 2.1, row by row.
+// The edge cases worth testing, row by row.
 const JulianCase kCases[] = {
     {1, 1, 2000, 12, 0, 0, 0, 0, 0, 0, "2451545.0"},
     {1, 1, 2000, 0, 0, 0, 0, 0, 0, 0, "2451544.5"},
@@ -28,7 +28,7 @@ const JulianCase kCases[] = {
     {10, 15, 1582, 0, 0, 0, 0, 0, 0, 0, "2299160.5"},
 };
 
-TEST(Part2_1, ReferenceJulianDates) {
+TEST(Calendar, ReferenceJulianDates) {
     for (const JulianCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << "/" << c.year << " "
                                         << c.hours << ":" << c.minutes << ":" << c.seconds
@@ -36,12 +36,12 @@ TEST(Part2_1, ReferenceJulianDates) {
         astro::juldate = 0;
         const double r = astro::caljuldt2(c.month, c.day, c.year, c.hours, c.minutes, c.seconds,
                                           c.morneve, c.zone, c.war, c.savings);
-        EXPECT_PRINTED(r, c.juldate);
+        EXPECT_REFERENCE(r, c.juldate);
         EXPECT_EQ(r, astro::juldate) << "the result is also stored in juldate";
     }
 }
 
-TEST(Part2_1, WholeDayValuesAreExact) {
+TEST(Calendar, WholeDayValuesAreExact) {
     EXPECT_EQ(astro::caljuldt2(1, 1, 2000, 12, 0, 0, 0, 0, 0, 0), 2451545.0);
     EXPECT_EQ(astro::caljuldt2(10, 15, 1582, 0, 0, 0, 0, 0, 0, 0), 2299160.5);
 }
@@ -54,7 +54,7 @@ int days_in(int month, int year) {
 
 // Consecutive calendar days are exactly 1.0 apart, across month and year ends and February in
 // leap and common years (1600 to 2400, with 1700, 1800, 1900 and 2100 common).
-TEST(Part2_1, ConsecutiveDaysAreOneApart) {
+TEST(Calendar, ConsecutiveDaysAreOneApart) {
     for (int year : {1600, 1700, 1800, 1899, 1900, 1949, 1999, 2000, 2023, 2024, 2100, 2400}) {
         double previous = astro::caljuldt2(12, 31, year - 1, 0, 0, 0, 0, 0, 0, 0);
         for (int month = 1; month <= 12; ++month) {
@@ -67,7 +67,7 @@ TEST(Part2_1, ConsecutiveDaysAreOneApart) {
     }
 }
 
-TEST(Part2_1, OutOfRangeValuesCarry) {
+TEST(Calendar, OutOfRangeValuesCarry) {
     // Day 0 is the last day of the month before; day 32 of January is 1 February.
     EXPECT_EQ(astro::caljuldt2(3, 0, 2000, 0, 0, 0, 0, 0, 0, 0),
               astro::caljuldt2(2, 29, 2000, 0, 0, 0, 0, 0, 0, 0));
@@ -78,7 +78,7 @@ TEST(Part2_1, OutOfRangeValuesCarry) {
               astro::caljuldt2(12, 31, 1999, 23, 0, 0, 0, 0, 0, 0));
 }
 
-TEST(Part2_1, AfternoonFlag) {
+TEST(Calendar, AfternoonFlag) {
     // 12 without the flag is noon; 12 with it is the midnight that ends the day.
     EXPECT_EQ(astro::caljuldt2(1, 1, 2000, 12, 0, 0, 0, 0, 0, 0), 2451545.0);
     EXPECT_EQ(astro::caljuldt2(1, 1, 2000, 12, 0, 0, 1, 0, 0, 0), 2451545.5);

@@ -31,7 +31,7 @@ class EphemTable : public ::testing::Test {
 struct RollCase {
     const char* name;
     int month, day, year;
-    std::vector<int> printed;  // day numbers of the nineteen rows
+    std::vector<int> days;  // day numbers of the nineteen rows
     int end_month, end_day, end_year;
 };
 
@@ -61,12 +61,12 @@ TEST_F(EphemTable, RollOverFollowsTheMonthTable) {
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.month, c.day, c.year);
-        std::vector<int> printed;
+        std::vector<int> days;
         for (int row = 0; row < kTableRows; ++row) {
-            printed.push_back(dayofmonth);
-            advance_printed_day();
+            days.push_back(dayofmonth);
+            advance_shown_day();
         }
-        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(days, c.days);
         EXPECT_EQ(month, c.end_month);
         EXPECT_EQ(dayofmonth, c.end_day);
         EXPECT_EQ(year, c.end_year);
@@ -79,7 +79,7 @@ TEST_F(EphemTable, RollOverAgreesWithTheCivilCalendarFrom1600To2400) {
     const sys_days stop = sys_days{std::chrono::year{2400} / December / 31};
     start(1, 1, 1600);
     for (; d < stop; d += days{1}) {
-        advance_printed_day();
+        advance_shown_day();
         const year_month_day next{d + days{1}};
         ASSERT_EQ(year, static_cast<int>(next.year())) << static_cast<int>(next.year());
         ASSERT_EQ(month, static_cast<unsigned>(next.month()));
@@ -197,11 +197,12 @@ TEST_F(EphemTable, RowLayoutAndMarks) {
     const Pieces q = row_pieces();
     EXPECT_EQ(plain_text(q).substr(20, 8), "6GE47R 9");
     int blanks = 0;
-    for (const Piece& piece : q)
+    for (const Piece& piece : q) {
         if (piece.text == " ") {
             ++blanks;
             EXPECT_EQ(piece.attr, 0x08);
         }
+    }
     EXPECT_EQ(blanks, 6);  // Venus to Neptune
 }
 
@@ -217,10 +218,10 @@ TEST_F(EphemTable, DriverAdvancesJuldateAndDateOncePerRow) {
     EXPECT_EQ(jd0, caljuldt2(3, 2, 1949, 20, 6, 0, 0, 5, 0, 0));
     for (int row = 0; row < kTableRows; ++row) {
         SCOPED_TRACE(row);
-        const int printed = dayofmonth;
+        const int shown = dayofmonth;
         const Pieces p = table_next_row();
         EXPECT_EQ(juldate, jd0 + (row + 1));  // exact: whole days added to the start
-        EXPECT_EQ(p[0].text, (printed < 10 ? "   " : "  ") + std::to_string(printed) + " ");
+        EXPECT_EQ(p[0].text, (shown < 10 ? "   " : "  ") + std::to_string(shown) + " ");
         // Pluto was retrograde through this stretch: every row ends with its mark.
         const std::string text = plain_text(p);
         EXPECT_EQ(text.size(), static_cast<std::size_t>(kRowWidth));

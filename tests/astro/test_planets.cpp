@@ -1,5 +1,5 @@
-// Parts 3.4, 3.5 and 3.6: the planet step, the reference rows, Saturn's negative TT, the
-// retrograde stations and Pluto's radius.
+// The planet step: the reference rows, Saturn's negative TT, the retrograde stations and
+// Pluto's radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "astro/planets.h"
 #include "astro/series_tables.h"
 #include "astro/trace.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ struct PlanetRow {
     int retro;
 };
 
-// The reference tables of Parts 3.4, 3.5 and 3.6, in that order.
+// The reference tables: the inner planets, Jupiter and Saturn, then Uranus to Pluto.
 const PlanetRow kRows[] = {
-    // Part 3.4
+    // Mercury, Venus, Mars
     {2451545.0, Mercury, "1.53105", "0.46644", "-3.02142", "253.78125", "513.40330", "-153.40330",
      "-8.47361", nullptr, "271.90433", 0},
     {2451545.0, Venus, "0.62589", "0.72021", "3.26343", "182.60517", "442.22722", "-82.22722",
@@ -49,7 +49,7 @@ const PlanetRow kRows[] = {
      "-45.37347", nullptr, "343.30690", 0},
     {2448000.5, Mars, "-7.24484", "1.41725", "-1.62362", "290.63194", "621.95157", "441.95157",
      "37.92943", "-299.88101", "328.56138", 0},
-    // Part 3.5
+    // Jupiter, Saturn
     {2451545.0, Jupiter, "4.04042", "4.96632", "-1.17348", "36.29930", "115.92135", "64.07865",
      "11.03337", "104.88798", "25.26593", 0},
     {2451545.0, Saturn, "-2.26529", "9.18092", "-2.30344", "45.72091", "125.34297", "54.65703",
@@ -58,73 +58,71 @@ const PlanetRow kRows[] = {
      "-10.21200", "-66.37278", "95.05315", 0},
     {2448000.5, Saturn, "-0.00519", "10.01842", "0.18156", "289.38297", "620.70260", "440.70260",
      "5.74242", "-266.44502", "295.12539", 0},
-    // Part 3.6
+    // Uranus, Neptune, Pluto
     {2451545.0, Uranus, "3.16672", "19.92270", "-0.68440", "316.42756", "396.04962", "216.04962",
      "-1.59995", "-34.44967", "314.82761", 0},
-    {2451545.0, Neptune, "-0.94445", "30.11884", "0.24233", "303.94387", "383.56593",
-     "203.56593", "-0.72607", "-22.83986", "303.21780", 0},
+    {2451545.0, Neptune, "-0.94445", "30.11884", "0.24233", "303.94387", "383.56593", "203.56593",
+     "-0.72607", "-22.83986", "303.21780", 0},
     {2451545.0, Pluto, "11.48939", "30.27738", "11.25170", "250.47683", "330.09889", "150.09889",
      "0.91928", "28.98184", "251.39610", 0},
     {2448000.5, Uranus, "5.23441", "19.39752", "-0.30046", "276.77656", "608.09619", "428.09619",
      "2.80443", "-250.90062", "279.58099", 1},
-    {2448000.5, Neptune, "-0.82011", "30.20607", "0.85785", "282.73198", "614.05161",
-     "434.05161", "1.84818", "-255.89979", "284.58016", 1},
+    {2448000.5, Neptune, "-0.82011", "30.20607", "0.85785", "282.73198", "614.05161", "434.05161",
+     "1.84818", "-255.89979", "284.58016", 1},
     {2448000.5, Pluto, "1.43834", "29.72171", "15.47662", "226.19200", "557.51163", "377.51163",
      "0.62538", "-198.13701", "226.81738", 1},
 };
 
-TEST(Part3_4to3_6, ReferenceRows) {
+TEST(Planets, ReferenceRows) {
     for (const PlanetRow& row : kRows) {
         SCOPED_TRACE(testing::Message() << kNames[row.planet] << " at " << row.juldate);
         const Trace t = trace_at(row.juldate);
         const astro::debug::PlanetTrace& p = t.planet[row.planet];
-        EXPECT_PRINTED(p.PL, row.PL);
-        EXPECT_PRINTED(p.R, row.R);
-        EXPECT_PRINTED(p.BETA, row.BETA);
-        EXPECT_PRINTED(p.P_helio, row.P_helio);
-        EXPECT_PRINTED(p.TT, row.TT);
-        EXPECT_PRINTED(p.TA, row.TA);
-        EXPECT_PRINTED(p.AN, row.AN);
+        EXPECT_REFERENCE(p.PL, row.PL);
+        EXPECT_REFERENCE(p.R, row.R);
+        EXPECT_REFERENCE(p.BETA, row.BETA);
+        EXPECT_REFERENCE(p.P_helio, row.P_helio);
+        EXPECT_REFERENCE(p.TT, row.TT);
+        EXPECT_REFERENCE(p.TA, row.TA);
+        EXPECT_REFERENCE(p.AN, row.AN);
         if (row.BN) {
-            EXPECT_PRINTED(p.BN, row.BN);
+            EXPECT_REFERENCE(p.BN, row.BN);
         } else {
             EXPECT_TRUE(std::isnan(p.BN)) << "BN is formed for Mars to Pluto only";
         }
-        EXPECT_PRINTED(p.P_geo, row.P_geo);
+        EXPECT_REFERENCE(p.P_geo, row.P_geo);
         EXPECT_EQ(p.retro, row.retro);
         // The trace and the globals agree.
         const double* const geo[] = {&astro::planet3, &astro::planet4, &astro::planet5,
                                      &astro::planet6, &astro::planet7, &astro::planet8,
                                      &astro::planet9, &astro::planet0};
-        const double* const beta[] = {&astro::BETA3, &astro::BETA4, &astro::BETA5,
-                                      &astro::BETA6, &astro::BETA7, &astro::BETA8,
-                                      &astro::BETA9, &astro::BETA0};
-        const int* const retro[] = {&astro::retro3, &astro::retro4, &astro::retro5,
-                                    &astro::retro6, &astro::retro7, &astro::retro8,
-                                    &astro::retro9, &astro::retro0};
+        const double* const beta[] = {&astro::BETA3, &astro::BETA4, &astro::BETA5, &astro::BETA6,
+                                      &astro::BETA7, &astro::BETA8, &astro::BETA9, &astro::BETA0};
+        const int* const retro[] = {&astro::retro3, &astro::retro4, &astro::retro5, &astro::retro6,
+                                    &astro::retro7, &astro::retro8, &astro::retro9, &astro::retro0};
         EXPECT_EQ(*geo[row.planet], p.P_geo);
         EXPECT_EQ(*beta[row.planet], p.BETA);
         EXPECT_EQ(*retro[row.planet], p.retro);
     }
 }
 
-// Part 3.4: Saturn with P1 just below 360 and a slightly negative heliocentric longitude.
-TEST(Part3_4, SaturnNegativeTT) {
+// Saturn with P1 just below 360 and a slightly negative heliocentric longitude.
+TEST(Planets, SaturnNegativeTT) {
     struct Day {
         double juldate;
         const char *TT, *P7;
     };
     const Day kDays[] = {
-        {2450159.5, "0.76514", "357.37872"},  {2450160.5, "-0.19678", "357.50291"},
-        {2450161.5, "-1.15818", "357.62710"}, {2450162.5, "-2.11902", "357.75127"},
+        {2450159.5, "0.76514", "357.37872"},   {2450160.5, "-0.19678", "357.50291"},
+        {2450161.5, "-1.15818", "357.62710"},  {2450162.5, "-2.11902", "357.75127"},
         {2450163.5, "356.92071", "357.87540"},
     };
     double previous = -1;
     for (const Day& d : kDays) {
         SCOPED_TRACE(d.juldate);
         const Trace t = trace_at(d.juldate);
-        EXPECT_PRINTED(t.planet[Saturn].TT, d.TT);
-        EXPECT_PRINTED(astro::planet7, d.P7);
+        EXPECT_REFERENCE(t.planet[Saturn].TT, d.TT);
+        EXPECT_REFERENCE(astro::planet7, d.P7);
         if (previous >= 0) {
             EXPECT_NEAR(astro::planet7 - previous, 0.124, 0.001);
         }
@@ -132,8 +130,8 @@ TEST(Part3_4, SaturnNegativeTT) {
     }
 }
 
-// Part 3.4: retrograde stations of Mars and Mercury.
-TEST(Part3_4, RetrogradeStations) {
+// Retrograde stations of Mars and Mercury.
+TEST(Planets, RetrogradeStations) {
     auto flags_at = [](double jd) {
         trace_at(jd);
         return std::pair{astro::retro5, astro::retro3};
@@ -151,19 +149,19 @@ TEST(Part3_4, RetrogradeStations) {
     EXPECT_EQ(flags_at(2448258.5).second, 0);
 }
 
-// Part 3.6: Pluto's radius runs from 29.72055 AU at PB = 0 to 49.33823 at PB = pi.
-TEST(Part3_6, PlutoRadiusRange) {
+// Pluto's radius runs from 29.72055 AU at PB = 0 to 49.33823 at PB = pi.
+TEST(Planets, PlutoRadiusRange) {
     double arg[astro::debug::kArgCount] = {};
-    EXPECT_PRINTED((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
-                   "29.72055");
+    EXPECT_REFERENCE((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
+                     "29.72055");
     arg[astro::debug::PB] = M_PI;
-    EXPECT_PRINTED((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
-                   "49.33823");
+    EXPECT_REFERENCE((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
+                     "49.33823");
 }
 
-// Part 3.5: the constant rows act at every instant, V = 0 included: with every argument 0
+// The constant rows act at every instant, V = 0 included: with every argument 0
 // (sines 0, cosines 1), Jupiter's longitude series is 2511" plus its cosine rows.
-TEST(Part3_5, ConstantRowsAtVZero) {
+TEST(Planets, ConstantRowsAtVZero) {
     double arg[astro::debug::kArgCount] = {};
     double cosines = 0;
     for (const astro::series::Row& r : astro::series::kJupiterLongitude) {
@@ -181,7 +179,7 @@ TEST(Part3_5, ConstantRowsAtVZero) {
 
 // Every geocentric longitude lies in [0, 360) and the unreduced TT lies within about -30 to
 // 750, over two centuries.
-TEST(Part3_4, RangesOverTwoCenturies) {
+TEST(Planets, RangesOverTwoCenturies) {
     for (double jd = 2415020.5; jd < 2488070.5; jd += 13.7) {
         const Trace t = trace_at(jd);
         for (int p = 0; p < 8; ++p) {

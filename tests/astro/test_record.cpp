@@ -1,4 +1,4 @@
-// Part 3.8: the position record for both reference dates, and the typed views of it.
+// The position record for both reference dates, and the typed views of it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,16 +6,17 @@
 
 #include "astro/globals.h"
 #include "astro/planets.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
 struct RecordValue {
     const char* name;
-    const char* at_2451545;  // as printed in Part 3.8
+    const char* at_2451545;  // reference value
     const char* at_2448000;
 };
 
+// clang-format off
 const RecordValue kRecord[] = {
     {"planet1", "280.37794", "28.68037"},    {"planet2", "223.31194", "306.94160"},
     {"planet3", "271.90433", "46.61901"},    {"planet4", "241.57576", "343.30690"},
@@ -32,6 +33,7 @@ const RecordValue kRecord[] = {
     {"MIDHEAVEN", "99.61447", "208.87144"},  {"VTX", "179.99738", "179.98715"},
     {"EASTPOINT", "191.37814", "294.89732"},
 };
+// clang-format on
 
 const astro::RecordField* field(const std::string& name) {
     for (const astro::RecordField& f : astro::record_fields()) {
@@ -40,7 +42,7 @@ const astro::RecordField* field(const std::string& name) {
     return nullptr;
 }
 
-TEST(Part3_8, RecordForBothDates) {
+TEST(Record, RecordForBothDates) {
     for (int date = 0; date < 2; ++date) {
         const double jd = date == 0 ? 2451545.0 : 2448000.5;
         SCOPED_TRACE(jd);
@@ -51,24 +53,23 @@ TEST(Part3_8, RecordForBothDates) {
             SCOPED_TRACE(v.name);
             const astro::RecordField* f = field(v.name);
             ASSERT_NE(f, nullptr);
-            const char* printed = date == 0 ? v.at_2451545 : v.at_2448000;
+            const char* expected = date == 0 ? v.at_2451545 : v.at_2448000;
             if (f->flag) {
-                EXPECT_EQ(*f->flag, std::stoi(printed));
+                EXPECT_EQ(*f->flag, std::stoi(expected));
             } else {
-                EXPECT_PRINTED(*f->real, printed);
+                EXPECT_REFERENCE(*f->real, expected);
             }
         }
     }
 }
 
-TEST(Part3_8, FieldsInOrderWithTheirGlobals) {
+TEST(Record, FieldsInOrderWithTheirGlobals) {
     const char* const kOrder[] = {
-        "planet1", "planet2", "planet3", "planet4",   "planet5",   "planet6", "planet7",
-        "planet8", "planet9", "planet0", "nnode",     "retro3",    "retro4",  "retro5",
-        "retro6",  "retro7",  "retro8",  "retro9",    "retro0",    "BETA2",   "BETA3",
-        "BETA4",   "BETA5",   "BETA6",   "BETA7",     "BETA8",     "BETA9",   "BETA0",
-        "RP",      "OB",      "LAT4",    "RTASC4",    "ASCENDANT", "MIDHEAVEN", "VTX",
-        "EASTPOINT"};
+        "planet1",   "planet2",   "planet3", "planet4",  "planet5", "planet6", "planet7", "planet8",
+        "planet9",   "planet0",   "nnode",   "retro3",   "retro4",  "retro5",  "retro6",  "retro7",
+        "retro8",    "retro9",    "retro0",  "BETA2",    "BETA3",   "BETA4",   "BETA5",   "BETA6",
+        "BETA7",     "BETA8",     "BETA9",   "BETA0",    "RP",      "OB",      "LAT4",    "RTASC4",
+        "ASCENDANT", "MIDHEAVEN", "VTX",     "EASTPOINT"};
     const auto fields = astro::record_fields();
     ASSERT_EQ(fields.size(), std::size(kOrder));
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -81,7 +82,7 @@ TEST(Part3_8, FieldsInOrderWithTheirGlobals) {
     EXPECT_EQ(field("EASTPOINT")->real, &astro::EASTPOINT);
 }
 
-TEST(Part3_8, SnapshotCopiesTheGlobals) {
+TEST(Record, SnapshotCopiesTheGlobals) {
     astro::reset_start_globals();
     astro::juldate = 2448000.5;
     astro::planetscalc();
@@ -96,7 +97,9 @@ TEST(Part3_8, SnapshotCopiesTheGlobals) {
     EXPECT_EQ(r.RP, astro::RP);
     EXPECT_EQ(r.RTASC4, astro::RTASC4);
     EXPECT_EQ(r.EASTPOINT, astro::EASTPOINT);
-    for (int i = 0; i < 10; ++i) EXPECT_NE(astro::kLongitudes[i], nullptr);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NE(astro::kLongitudes[i], nullptr);
+    }
     EXPECT_EQ(astro::kLongitudes[9], &astro::planet0);
     EXPECT_EQ(astro::kRetro[0], nullptr);
     EXPECT_EQ(astro::kRetro[1], nullptr);

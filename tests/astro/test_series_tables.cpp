@@ -1,5 +1,5 @@
-// The series tables of Parts 3.2 to 3.6: row counts and checksums taken from the spec's
-// tables, and the row parser.
+// The series tables: row counts and checksums taken from the published tables, and the row
+// parser.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,14 +17,14 @@ struct TableSum {
     const char* name;
     std::span<const Row> rows;
     int count;
-    double sum;           // sum of the coefficients
-    double sum_abs;       // sum of their absolute values
-    double weighted;      // sum of coefficient * (row number from 1): catches reordered rows
-    int timesV;           // rows marked V
-    int cosines;          // rows with cos
+    double sum;       // sum of the coefficients
+    double sum_abs;   // sum of their absolute values
+    double weighted;  // sum of coefficient * (row number from 1): catches reordered rows
+    int timesV;       // rows marked V
+    int cosines;      // rows with cos
 };
 
-// Computed from the spec's text, table by table; the formulas written inline in the spec
+// Computed from the published tables, table by table; the series written as one formula
 // (radii of the Sun, Mercury, Venus, Mars and Pluto; latitudes of Venus, Mars, Uranus and
 // Neptune) by hand from their terms.
 const TableSum kSums[] = {
@@ -87,7 +87,7 @@ TEST(SeriesTables, RowParser) {
     static_assert(r.term[2].arg == astro::debug::LA && r.term[2].mult == -18);
     constexpr Row k{+2511, "—", "—", ""};
     static_assert(k.fn == Fn::constant && k.nterms == 0);
-    constexpr Row u{+4, "cos", "GM + 16LS \xE2\x88\x92 18LA", "V"};  // U+2212 minus, as printed
+    constexpr Row u{+4, "cos", "GM + 16LS \xE2\x88\x92 18LA", "V"};  // U+2212 minus, as published
     static_assert(u.fn == Fn::cos && u.timesV && u.term[2].mult == -18);
     constexpr Row l{-28, "sin", "2K - 6J + 3L", ""};
     static_assert(l.term[0].arg == astro::debug::K && l.term[0].mult == 2);

@@ -1,10 +1,10 @@
-// Parts 3.2 and 3.3: the Sun, the Moon and the mean node.
+// The Sun, the Moon and the mean node.
 #include <gtest/gtest.h>
 
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/trace.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
@@ -19,19 +19,19 @@ Trace trace_at(double jd) {
     return t;
 }
 
-TEST(Part3_2, SunAtJ2000) {
+TEST(Sun, SunAtJ2000) {
     const Trace t = trace_at(2451545.0);
-    EXPECT_PRINTED(t.sun_PL, "-0.08798");
-    EXPECT_PRINTED(t.P1, "280.37794");
-    EXPECT_PRINTED(astro::RP, "0.983266");
-    EXPECT_PRINTED(t.EP, "100.37794");
-    EXPECT_PRINTED(t.EPL1, "100.37794");
+    EXPECT_REFERENCE(t.sun_PL, "-0.08798");
+    EXPECT_REFERENCE(t.P1, "280.37794");
+    EXPECT_REFERENCE(astro::RP, "0.983266");
+    EXPECT_REFERENCE(t.EP, "100.37794");
+    EXPECT_REFERENCE(t.EPL1, "100.37794");
     EXPECT_EQ(t.EP, t.EPL1);
     EXPECT_EQ(astro::planet1, t.P1);
 }
 
 // The anti-Sun point is formed from the unreduced P1 and lies in [0, 360); P1 in [0, 360).
-TEST(Part3_2, AntiSunPointIsOppositeTheSun) {
+TEST(Sun, AntiSunPointIsOppositeTheSun) {
     for (double jd = 2440000.5; jd < 2470000.5; jd += 37.25) {
         const Trace t = trace_at(jd);
         ASSERT_GE(t.P1, 0.0);
@@ -46,7 +46,7 @@ TEST(Part3_2, AntiSunPointIsOppositeTheSun) {
 
 struct MoonCase {
     double juldate;
-    const char *PL, *P2, *BETA2, *NN;  // nullptr: not printed
+    const char *PL, *P2, *BETA2, *NN;  // nullptr: no reference value
 };
 
 const MoonCase kMoon[] = {
@@ -54,26 +54,26 @@ const MoonCase kMoon[] = {
     {2448000.5, nullptr, nullptr, nullptr, "312.73825"},
 };
 
-TEST(Part3_3, MoonAndNode) {
+TEST(Moon, MoonAndNode) {
     for (const MoonCase& c : kMoon) {
         SCOPED_TRACE(c.juldate);
         const Trace t = trace_at(c.juldate);
         if (c.PL) {
-            EXPECT_PRINTED(t.moon_PL, c.PL);
+            EXPECT_REFERENCE(t.moon_PL, c.PL);
         }
         if (c.P2) {
-            EXPECT_PRINTED(astro::planet2, c.P2);
+            EXPECT_REFERENCE(astro::planet2, c.P2);
         }
         if (c.BETA2) {
-            EXPECT_PRINTED(astro::BETA2, c.BETA2);
+            EXPECT_REFERENCE(astro::BETA2, c.BETA2);
         }
         if (c.NN) {
-            EXPECT_PRINTED(astro::nnode, c.NN);
+            EXPECT_REFERENCE(astro::nnode, c.NN);
         }
     }
 }
 
-TEST(Part3_3, NodeMovesBackwards) {
+TEST(Moon, NodeMovesBackwards) {
     const Trace a = trace_at(2448000.5);
     const Trace b = trace_at(2448001.5);
     double d = b.NN - a.NN;
@@ -81,10 +81,10 @@ TEST(Part3_3, NodeMovesBackwards) {
     EXPECT_NEAR(d, -0.0529539, 1e-6);  // 0.00014709391 revolutions a day
 }
 
-// The reduction wraps both ends. The spec says the unreduced P2 lies "between about -6.4 and
-// 366.4"; the Moon's longitude series in fact reaches about +-8.05 degrees (1600 to 2400:
+// The reduction wraps both ends. The published bound puts the unreduced P2 "between about
+// -6.4 and 366.4"; the Moon's longitude series in fact reaches about +-8.05 degrees (1600 to 2400:
 // -8.047 to 8.051), so the unreduced P2 spans about -7.8 to 367.8; the bound below is that.
-TEST(Part3_3, MoonReductionWrapsBothEnds) {
+TEST(Moon, MoonReductionWrapsBothEnds) {
     bool below = false, above = false;
     for (double jd = 2451545.0; jd < 2451545.0 + 3000; jd += 0.25) {
         const Trace t = trace_at(jd);

@@ -1,4 +1,4 @@
-// Part 4.1: charts A and B, convpl and the sign forms.
+// Charts A and B, convpl and the sign forms.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +15,7 @@ struct SignCase {
     const char* sign;
 };
 
-// convpl cases of Part 4.1.
+// The convpl reference cases.
 const SignCase kConvpl[] = {
     {0, 0, 0, 0, "AR"},
     {30, 0, 0, 0, "TA"},
@@ -24,7 +24,7 @@ const SignCase kConvpl[] = {
     {10.9999999, 10, 59, 59, "AR"},
 };
 
-TEST(Part4_1, Convpl) {
+TEST(Zodiac, Convpl) {
     for (const SignCase& c : kConvpl) {
         SCOPED_TRACE(c.longitude);
         astro::convpl(c.longitude);
@@ -35,7 +35,7 @@ TEST(Part4_1, Convpl) {
     }
 }
 
-TEST(Part4_1, ConvplSignTable) {
+TEST(Zodiac, ConvplSignTable) {
     const char* const kCodes[] = {"AR", "TA", "GE", "CN", "LE", "VI",
                                   "LI", "SC", "SG", "CP", "AQ", "PI"};
     for (int s = 0; s < 12; ++s) {
@@ -55,7 +55,7 @@ TEST(Part4_1, ConvplSignTable) {
 }
 
 // The conversion of the position record at juldate 2451545.0.
-TEST(Part4_1, SignFormsAtJ2000) {
+TEST(Zodiac, SignFormsAtJ2000) {
     astro::reset_start_globals();
     astro::juldate = 2451545.0;
     astro::planetscalc();
@@ -97,16 +97,18 @@ TEST(Part4_1, SignFormsAtJ2000) {
     EXPECT_EQ(&astro::ASCADEG, &astro::signformA[11].DEG);
 }
 
-TEST(Part4_1, FillCopiesTheFifteenPoints) {
+TEST(Zodiac, FillCopiesTheFifteenPoints) {
     astro::reset_start_globals();
     astro::juldate = 2448000.5;
     astro::planetscalc();
     astro::fillplanetsB();
-    const double expected[15] = {astro::planet1, astro::planet2, astro::planet3, astro::planet4,
-                                 astro::planet5, astro::planet6, astro::planet7, astro::planet8,
-                                 astro::planet9, astro::planet0, astro::nnode, astro::ASCENDANT,
-                                 astro::MIDHEAVEN, astro::VTX, astro::EASTPOINT};
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(astro::chartB[i], expected[i]) << i;
+    const double expected[15] = {
+        astro::planet1, astro::planet2,   astro::planet3,   astro::planet4, astro::planet5,
+        astro::planet6, astro::planet7,   astro::planet8,   astro::planet9, astro::planet0,
+        astro::nnode,   astro::ASCENDANT, astro::MIDHEAVEN, astro::VTX,     astro::EASTPOINT};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(astro::chartB[i], expected[i]) << i;
+    }
     EXPECT_EQ(astro::planetB1, astro::planet1);
     EXPECT_EQ(astro::planetB0, astro::planet0);
     EXPECT_EQ(astro::nnodeB, astro::nnode);
@@ -128,7 +130,7 @@ TEST(Part4_1, FillCopiesTheFifteenPoints) {
 
 // Converting after a later planetscalc gives sign forms of the later instant beside the
 // longitudes of the earlier one.
-TEST(Part4_1, ConvertReadsTheRecordNotTheChart) {
+TEST(Zodiac, ConvertReadsTheRecordNotTheChart) {
     astro::reset_start_globals();
     astro::juldate = 2451545.0;
     astro::planetscalc();

@@ -1,4 +1,4 @@
-// The SoftC date helpers: sccdileap, sccdiget and scctiget with a substituted clock.
+// The date helpers: sccdileap, sccdiget and scctiget with a substituted clock.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,7 +23,7 @@ TEST(Sccdate, LeapYears) {
 
 // Runs the test body with TZ set to `tz`, restoring the previous value afterwards.
 class WithZone {
-public:
+  public:
     explicit WithZone(const char* tz) {
         const char* old = std::getenv("TZ");
         had_ = old != nullptr;
@@ -41,7 +41,7 @@ public:
         pc::set_clock_source({});
     }
 
-private:
+  private:
     bool had_ = false;
     std::string old_;
 };

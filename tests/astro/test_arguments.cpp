@@ -1,4 +1,4 @@
-// Part 3.1: time base, fundamental arguments, and the whole computation's headline values.
+// Time base, fundamental arguments, and the whole computation's headline values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/trace.h"
-#include "printed.h"
+#include "reference_value.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ Trace trace_at(double jd) {
     return t;
 }
 
-// c0 of every argument, in the spec's table order (OM is the fifth).
+// c0 of every argument, in the order of the published argument table (OM is the fifth).
 const double kC0[astro::debug::kArgCount] = {
     0.606434, 0.374897, 0.259091, 0.827362, 0.347343, 0.779072, 0.993126, 0.700695,
     0.485541, 0.566441, 0.505498, 0.140023, 0.292498, 0.987353, 0.053856, 0.849694,
     0.089608, 0.056531, 0.133295, 0.882987, 0.870169, 0.400589, 0.664614, 0.846912,
     0.725368, 0.480856, 0.663854, 0.041020, 0.357355};
 
-TEST(Part3_1, AtJ2000TIsZeroAndVIsOne) {
+TEST(Arguments, AtJ2000TIsZeroAndVIsOne) {
     const Trace t = trace_at(2451545.0);
     EXPECT_EQ(t.T, 0.0);
     EXPECT_EQ(t.V, 1.0);
@@ -48,7 +48,7 @@ TEST(Part3_1, AtJ2000TIsZeroAndVIsOne) {
     }
 }
 
-TEST(Part3_1, WholeRevolutionGivesZeroNotMinusTwoPi) {
+TEST(Arguments, WholeRevolutionGivesZeroNotMinusTwoPi) {
     EXPECT_EQ(astro::debug::normalise_argument(3.0, false), 0.0);
     EXPECT_EQ(astro::debug::normalise_argument(-2.0, false), 0.0);
     EXPECT_EQ(astro::debug::normalise_argument(0.0, false), 0.0);
@@ -59,7 +59,7 @@ TEST(Part3_1, WholeRevolutionGivesZeroNotMinusTwoPi) {
     EXPECT_DOUBLE_EQ(astro::debug::normalise_argument(-2.25, true), 0.75 * A);
 }
 
-TEST(Part3_1, ArgumentRangesBeforeAndAfter2000) {
+TEST(Arguments, ArgumentRangesBeforeAndAfter2000) {
     std::mt19937_64 rng(31);
     std::uniform_real_distribution<double> jd(2000000.0, 2800000.0);
     for (int i = 0; i < 500; ++i) {
@@ -76,11 +76,11 @@ TEST(Part3_1, ArgumentRangesBeforeAndAfter2000) {
     }
 }
 
-TEST(Part3_1, HeadlineValuesAtJ2000) {
+TEST(Arguments, HeadlineValuesAtJ2000) {
     trace_at(2451545.0);
-    EXPECT_PRINTED(astro::planet1, "280.3779");
-    EXPECT_PRINTED(astro::planet2, "223.3119");
-    EXPECT_PRINTED(astro::nnode, "125.0435");
+    EXPECT_REFERENCE(astro::planet1, "280.3779");
+    EXPECT_REFERENCE(astro::planet2, "223.3119");
+    EXPECT_REFERENCE(astro::nnode, "125.0435");
 }
 
 }  // namespace
