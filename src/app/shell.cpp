@@ -61,20 +61,9 @@ void set_place(const Place& p) {
 
 void getsysdate() {
     using namespace astro;
-    std::int16_t dayofweek = 0;
-    std::int16_t fraction = 0;
-    const std::time_t hint = std::time(nullptr);
-    // The date and the time are two readings of the clock; across midnight they would name
-    // different days. Read the date again after the time and start over when it moved on.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        pc::sccdiget(&year, &month, &dayofmonth, &dayofweek);
-        pc::scctiget(&hours, &minutes, &seconds, &fraction);
-        std::int16_t y2 = 0, m2 = 0, d2 = 0, w2 = 0;
-        pc::sccdiget(&y2, &m2, &d2, &w2);
-        if (y2 == year && m2 == month && d2 == dayofmonth) break;
-    }
-    const std::time_t t = instant_of_local(year, month, dayofmonth, hours, minutes, seconds, hint);
-    const ClockStart s = clock_start_at(t);
+    // One reading of the clock: the date and the time of day are that one instant, so they
+    // cannot straddle midnight, and the hour repeated in autumn keeps its own zone.
+    const ClockStart s = clock_start_at(pc::sccnow().tv_sec);
     year = s.year;
     month = s.month;
     dayofmonth = s.dayofmonth;

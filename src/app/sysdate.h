@@ -26,12 +26,4 @@ struct ClockStart {
 // than one hour), the date and time of day are Universal Time with TIMEZONE 0 and SAVINGS 0.
 ClockStart clock_start_at(std::time_t t);
 
-// The instant whose local date and time (under the current TZ) are the given ones. Prefers
-// `hint` (and the second after it) when it matches, so that the hour repeated when
-// daylight-saving time ends is resolved by the real clock; otherwise the earlier of the
-// matching instants. A local time that does not exist (skipped in spring) gives mktime's
-// normalised instant.
-std::time_t instant_of_local(int year, int month, int day, int hour, int minute, int second,
-                             std::time_t hint);
-
 }  // namespace app

@@ -12,13 +12,6 @@ ClockSource& clock_source() {
     return source;
 }
 
-std::timespec now() {
-    if (const ClockSource& source = clock_source()) return source();
-    std::timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return ts;
-}
-
 std::tm local(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -27,20 +20,26 @@ std::tm local(std::time_t t) {
 
 }  // namespace
 
+std::timespec sccnow() {
+    if (const ClockSource& source = clock_source()) return source();
+    std::timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts;
+}
+
 int sccdileap(int year) {
     return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
 void sccdiget(int* year, int* month, int* day, int* dayofweek) {
-    const std::tm tm = local(now().tv_sec);
+    const std::tm tm = local(sccnow().tv_sec);
     *year = tm.tm_year + 1900;
     *month = tm.tm_mon + 1;
     *day = tm.tm_mday;
     *dayofweek = tm.tm_wday;
 }
 
-void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day,
-              std::int16_t* dayofweek) {
+void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day, std::int16_t* dayofweek) {
     int y, m, d, w;
     sccdiget(&y, &m, &d, &w);
     *year = static_cast<std::int16_t>(y);
@@ -50,7 +49,7 @@ void sccdiget(std::int16_t* year, std::int16_t* month, std::int16_t* day,
 }
 
 void scctiget(int* hour, int* minute, int* second, int* hundredths) {
-    const std::timespec ts = now();
+    const std::timespec ts = sccnow();
     const std::tm tm = local(ts.tv_sec);
     *hour = tm.tm_hour;
     *minute = tm.tm_min;
@@ -68,7 +67,9 @@ void scctiget(std::int16_t* hour, std::int16_t* minute, std::int16_t* second,
     *hundredths = static_cast<std::int16_t>(c);
 }
 
-void set_clock_source(ClockSource source) { clock_source() = std::move(source); }
+void set_clock_source(ClockSource source) {
+    clock_source() = std::move(source);
+}
 
 ClockSource fixed_clock(std::time_t seconds, long nanoseconds) {
     return [seconds, nanoseconds] {

@@ -1,4 +1,4 @@
-// The date helpers: sccdileap, sccdiget and scctiget with a substituted clock.
+// The date helpers: sccdileap, sccnow, sccdiget and scctiget with a substituted clock.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +62,24 @@ TEST(Sccdate, SubstitutedClockInUtc) {
     EXPECT_EQ(mi, 6);
     EXPECT_EQ(s, 7);
     EXPECT_EQ(c, 89);
+}
+
+TEST(Sccdate, NowIsTheSubstitutedInstant) {
+    WithZone zone("EST5");
+    pc::set_clock_source(pc::fixed_clock(-659332433, 890000000));
+    const std::timespec ts = pc::sccnow();
+    EXPECT_EQ(ts.tv_sec, -659332433);
+    EXPECT_EQ(ts.tv_nsec, 890000000);
+    // The zone changes how the instant reads, never the instant.
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(pc::sccnow().tv_sec, -659332433);
+    // Back on the system clock, the instant is a real one.
+    pc::set_clock_source({});
+    const std::timespec real = pc::sccnow();
+    EXPECT_GE(real.tv_sec, 1577836800);  // 2020-01-01
+    EXPECT_GE(real.tv_nsec, 0);
+    EXPECT_LT(real.tv_nsec, 1000000000);
 }
 
 TEST(Sccdate, SixteenBitOverloads) {
