@@ -17,11 +17,10 @@ TEST(Property, RangesFlagsFinitenessAndRepeatability) {
     astro::reset_start_globals();
     std::mt19937_64 rng(20240229);
     std::uniform_real_distribution<double> jd(0.0, 5000000.0);
-    const double* const angles[] = {&astro::planet1, &astro::planet2, &astro::planet3,
-                                    &astro::planet4, &astro::planet5, &astro::planet6,
-                                    &astro::planet7, &astro::planet8, &astro::planet9,
-                                    &astro::planet0, &astro::nnode,   &astro::ASCENDANT,
-                                    &astro::MIDHEAVEN, &astro::VTX,   &astro::EASTPOINT};
+    const double* const angles[] = {
+        &astro::planet1, &astro::planet2,   &astro::planet3,   &astro::planet4, &astro::planet5,
+        &astro::planet6, &astro::planet7,   &astro::planet8,   &astro::planet9, &astro::planet0,
+        &astro::nnode,   &astro::ASCENDANT, &astro::MIDHEAVEN, &astro::VTX,     &astro::EASTPOINT};
     for (int n = 0; n < 20000; ++n) {
         astro::juldate = jd(rng);
         astro::planetscalc();
