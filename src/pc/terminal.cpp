@@ -35,13 +35,14 @@ namespace {
 constexpr int kEscapeDelayMs = 40;
 
 // ---- State the signal handlers may touch ---------------------------------------------------
-volatile sig_atomic_t g_signal = 0;     // a stop signal to act on in the main flow
-volatile sig_atomic_t g_winch = 0;      // the terminal changed size
-volatile sig_atomic_t g_curses_on = 0;  // the terminal is in our modes now
-volatile sig_atomic_t g_in_wait = 0;    // the program sleeps in our wait loop
-int g_pipe[2] = {-1, -1};               // wakes poll() when a signal arrives
-int g_tty_fd = -1;                      // the terminal whose modes we change
-struct termios g_orig_modes;            // its modes as we found them
+volatile sig_atomic_t g_signal = 0;       // a stop signal to act on in the main flow
+volatile sig_atomic_t g_winch = 0;        // the terminal changed size
+volatile sig_atomic_t g_curses_on = 0;    // the terminal is in our modes now
+volatile sig_atomic_t g_in_wait = 0;      // the program sleeps in our wait loop
+volatile sig_atomic_t g_handed_over = 0;  // a graphics screen holds the terminal
+int g_pipe[2] = {-1, -1};                 // wakes poll() when a signal arrives
+int g_tty_fd = -1;                        // the terminal whose modes we change
+struct termios g_orig_modes;              // its modes as we found them
 volatile sig_atomic_t g_have_orig = 0;
 // What a crashing process writes to give the screen back: no allocation, no curses.
 char g_restore_seq[256];
@@ -55,7 +56,9 @@ void wake() {
 }
 
 void on_stop_signal(int sig) {
-    if (!g_curses_on && !g_in_wait) {
+    // While a graphics screen holds the terminal its own exit handler must run, so the signal
+    // waits for the next pause even when it lands between two.
+    if (!g_curses_on && !g_in_wait && !g_handed_over) {
         // Nothing of ours to undo and nobody to tell: the signal's own default action.
         signal(sig, SIG_DFL);
         raise(sig);
@@ -227,11 +230,17 @@ class TerminalBackend final : public detail::Backend {
     void release() override {
         released_ = true;
         stop_curses();
+        g_handed_over = 1;
     }
 
-    void reacquire() override { released_ = false; }
+    void reacquire() override {
+        act_on_signal();
+        released_ = false;
+        g_handed_over = 0;
+    }
 
     void shutdown() override {
+        g_handed_over = 0;
         released_ = true;
         stop_curses();
         std::fflush(stdout);

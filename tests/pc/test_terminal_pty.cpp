@@ -421,6 +421,30 @@ TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
     EXPECT_EQ(child.report, "paused;handler;");
 }
 
+TEST(TerminalPty, SignalBetweenGraphicsPausesWaitsForTheNext) {
+    // The signal lands while the graphics screen draws (here: sleeps outside the timer); the
+    // screen's exit handler must still run at the next pause.
+    PtyChild child(80, 25, [](int fd) {
+        g_report_fd = fd;
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'T', 0x07});
+        pc::delay(1);
+        pc::release_terminal();
+        std::atexit([] { [[maybe_unused]] ssize_t n = write(g_report_fd, "handler;", 8); });
+        [[maybe_unused]] ssize_t n = write(fd, "drawing;", 8);
+        for (int i = 0; i < 20; ++i) usleep(10000);
+        n = write(fd, "pause;", 6);
+        pc::delay(60000);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "drawing;"); }));
+    kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status()));
+    EXPECT_EQ(WEXITSTATUS(child.status()), 128 + SIGTERM);
+    EXPECT_EQ(child.report, "drawing;pause;handler;");
+}
+
 TEST(TerminalPty, SmallTerminalShowsTheNoticeUntilResized) {
     PtyChild child(60, 20, draw_box_and_wait);
     ASSERT_TRUE(child.started());
