@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -398,51 +399,51 @@ TEST(TerminalPty, CursorShapeFollowsTheScanLines) {
 
 int g_report_fd = -1;
 
-TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
-    // A graphics screen holds the terminal itself and pauses through the timer; its own exit
-    // handler must get the chance to give the terminal back.
-    PtyChild child(80, 25, [](int fd) {
-        g_report_fd = fd;
-        pc::use_terminal();
-        pc::set_cell(0, 0, {'T', 0x07});
-        pc::delay(1);
-        pc::release_terminal();
-        std::atexit([] { [[maybe_unused]] ssize_t n = write(g_report_fd, "handler;", 8); });
-        [[maybe_unused]] ssize_t n = write(fd, "paused;", 7);
-        pc::delay(60000);
-    });
+// The child's side of a graphics screen: draw text once, hand the terminal over, register an
+// exit handler that reports itself, then report `mark` through the pipe.
+void hand_over_to_graphics(int fd, const char* mark) {
+    g_report_fd = fd;
+    pc::use_terminal();
+    pc::set_cell(0, 0, {'T', 0x07});
+    pc::delay(1);
+    pc::release_terminal();
+    std::atexit([] { [[maybe_unused]] ssize_t n = write(g_report_fd, "handler;", 8); });
+    [[maybe_unused]] ssize_t n = write(fd, mark, std::strlen(mark));
+}
+
+// SIGTERM once the child reported `mark`; it must end by exit with the shell's status for the
+// signal, having written `report`.
+void expect_exit_on_sigterm(PtyChild& child, const char* mark, const char* report) {
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "paused;"); }));
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, mark); }));
     EXPECT_FALSE(child.in_raw_mode());
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.wait_exit());
     ASSERT_TRUE(WIFEXITED(child.status()));
     EXPECT_EQ(WEXITSTATUS(child.status()), 128 + SIGTERM);
-    EXPECT_EQ(child.report, "paused;handler;");
+    EXPECT_EQ(child.report, report);
+}
+
+TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
+    // A graphics screen holds the terminal itself and pauses through the timer; its own exit
+    // handler must get the chance to give the terminal back.
+    PtyChild child(80, 25, [](int fd) {
+        hand_over_to_graphics(fd, "paused;");
+        pc::delay(60000);
+    });
+    expect_exit_on_sigterm(child, "paused;", "paused;handler;");
 }
 
 TEST(TerminalPty, SignalBetweenGraphicsPausesWaitsForTheNext) {
     // The signal lands while the graphics screen draws (here: sleeps outside the timer); the
     // screen's exit handler must still run at the next pause.
     PtyChild child(80, 25, [](int fd) {
-        g_report_fd = fd;
-        pc::use_terminal();
-        pc::set_cell(0, 0, {'T', 0x07});
-        pc::delay(1);
-        pc::release_terminal();
-        std::atexit([] { [[maybe_unused]] ssize_t n = write(g_report_fd, "handler;", 8); });
-        [[maybe_unused]] ssize_t n = write(fd, "drawing;", 8);
+        hand_over_to_graphics(fd, "drawing;");
         for (int i = 0; i < 20; ++i) usleep(10000);
-        n = write(fd, "pause;", 6);
+        [[maybe_unused]] ssize_t n = write(fd, "pause;", 6);
         pc::delay(60000);
     });
-    ASSERT_TRUE(child.started());
-    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "drawing;"); }));
-    kill(child.pid(), SIGTERM);
-    ASSERT_TRUE(child.wait_exit());
-    ASSERT_TRUE(WIFEXITED(child.status()));
-    EXPECT_EQ(WEXITSTATUS(child.status()), 128 + SIGTERM);
-    EXPECT_EQ(child.report, "drawing;pause;handler;");
+    expect_exit_on_sigterm(child, "drawing;", "drawing;pause;handler;");
 }
 
 TEST(TerminalPty, SmallTerminalShowsTheNoticeUntilResized) {
