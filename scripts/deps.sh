@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Skyvane builds and tests with, when they are missing.
-# As root it installs them; otherwise it names them and stops.
+# As root it installs them; otherwise it names them and stops. Extra package names given as
+# arguments are checked and installed the same way (tools with needs of their own use this).
 set -euo pipefail
 packages=(
   g++ cmake pkg-config python3
@@ -8,7 +9,10 @@ packages=(
   libchafa-dev libglib2.0-dev
   hershey-fonts-data console-setup-linux console-data
   libcli11-dev nlohmann-json3-dev
-  tmux
+  libhowardhinnant-date-dev tzdata
+  tmux xterm xvfb xdotool imagemagick
+  lintian
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,27 +5,8 @@
 # tools/accuracy/accuracy.py (for example --time-dates 5000).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash scripts/deps.sh
-
 # The reference ephemeris library, and the plotting library for the Debian python3.
-packages=(libswe-dev python3-matplotlib)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "The accuracy report needs these Debian packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh libswe-dev python3-matplotlib
 
 build=${BUILD_DIR:-build-acc}
 cmake -S . -B "$build" -DSKYVANE_TESTS=OFF -DSKYVANE_BENCH=OFF >/dev/null

@@ -1,0 +1,115 @@
+#include "astro/aspects.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "astro/globals.h"
+#include "astro/planets.h"
+#include "astro/zodiac.h"
+#include "cli/cli.h"
+#include "cli/command.h"
+
+namespace cli {
+
+namespace {
+
+struct AspectsArgs {
+    std::string a_jd, b_jd, sunorb = "0", plnorb = "0", format = "text";
+};
+
+int run_aspects(const AspectsArgs& a, std::ostream& out) {
+    if (a.format != "text" && a.format != "json")
+        throw InputError("--format: '" + a.format + "' is not one of text, json");
+    const double ajd = parse_jd("--a-jd", a.a_jd);
+    const double bjd = parse_jd("--b-jd", a.b_jd);
+    const double sun = parse_real("--sunorb", a.sunorb);
+    const double pln = parse_real("--plnorb", a.plnorb);
+
+    astro::reset_start_globals();
+    astro::juldate = ajd;
+    astro::planetscalc();
+    astro::fillplanetsA();
+    astro::convertplanetsA();
+    astro::juldate = bjd;
+    astro::planetscalc();
+    astro::fillplanetsB();
+    astro::convertplanetsB();
+    astro::sunorb = sun;
+    astro::plnorb = pln;
+    astro::matrixcalc();
+
+    if (a.format == "json") {
+        nlohmann::ordered_json j;
+        j["a_jd"] = ajd;
+        j["b_jd"] = bjd;
+        j["sunorb"] = sun;
+        j["plnorb"] = pln;
+        j["points"] = kPointNames;
+        j["chartA"] = astro::chartA;
+        j["chartB"] = astro::chartB;
+        nlohmann::ordered_json grid = nlohmann::ordered_json::array();
+        nlohmann::ordered_json cells;
+        for (int i = 0; i < 15; ++i) {
+            nlohmann::ordered_json row = nlohmann::ordered_json::array();
+            for (int jx = 0; jx < 15; ++jx) {
+                row.push_back(astro::aspgrid[i][jx]);
+                cells[std::string("asp") + astro::kPointLetters[i] + std::to_string(jx + 1)] =
+                    astro::aspgrid[i][jx];
+            }
+            grid.push_back(std::move(row));
+        }
+        j["grid"] = std::move(grid);
+        j["cells"] = std::move(cells);
+        out << j.dump() << '\n';
+        return kExitOk;
+    }
+
+    out << "Rows: chart A at JD " << real_text(ajd) << "   Columns: chart B at JD "
+        << real_text(bjd) << "   sunorb " << real_text(sun) << "   plnorb " << real_text(pln)
+        << "\n\n";
+    char cell[16];
+    out << "      ";
+    for (int jx = 0; jx < 15; ++jx) {
+        std::snprintf(cell, sizeof cell, " %3d", jx + 1);
+        out << cell;
+    }
+    out << "\n      ";
+    for (int jx = 0; jx < 15; ++jx) {
+        std::snprintf(cell, sizeof cell, " %-3s", kPointShort[jx]);
+        out << cell;
+    }
+    out << '\n';
+    for (int i = 0; i < 15; ++i) {
+        std::snprintf(cell, sizeof cell, "%c %-3s ", astro::kPointLetters[i], kPointShort[i]);
+        out << cell;
+        for (int jx = 0; jx < 15; ++jx) out << ' ' << astro::aspgrid[i][jx];
+        out << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+Command add_aspects(CLI::App& app) {
+    auto a = std::make_shared<AspectsArgs>();
+    CLI::App* aspects = app.add_subcommand("aspects", "The 15 x 15 aspect grid of two charts.");
+    aspects->add_option("--a-jd", a->a_jd, "Julian date of chart A (rows)")
+        ->type_name("X")
+        ->required();
+    aspects->add_option("--b-jd", a->b_jd, "Julian date of chart B (columns)")
+        ->type_name("Y")
+        ->required();
+    aspects->add_option("--sunorb", a->sunorb, "Orb of the Sun and Moon pairs (default 0)")
+        ->type_name("S");
+    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs (default 0)")
+        ->type_name("P");
+    aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
+    aspects->footer(
+        "Example: skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 "
+        "--plnorb 6");
+    return {aspects, [a](Io& io) { return run_aspects(*a, io.out); }};
+}
+
+}  // namespace cli

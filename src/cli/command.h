@@ -1,0 +1,46 @@
+// What the subcommands of the batch tool share: the streams they run on, the names they print
+// and the shape in which each one is registered with the option parser.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace cli {
+
+inline constexpr const char* kProgram = "skyvane-ephem";
+
+inline constexpr const char* kBodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                               "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
+inline constexpr const char* kPointNames[15] = {
+    "Sun",     "Moon",  "Mercury", "Venus",     "Mars",      "Jupiter", "Saturn",    "Uranus",
+    "Neptune", "Pluto", "Node",    "Ascendant", "Midheaven", "Vertex",  "East Point"};
+inline constexpr const char* kPointShort[15] = {"Sun", "Moo", "Mer", "Ven", "Mar",
+                                                "Jup", "Sat", "Ura", "Nep", "Plu",
+                                                "Nod", "Asc", "MC",  "Vtx", "EP"};
+
+struct Io {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// One subcommand: its parser (owned by the top-level app) and what runs once it has parsed.
+// The action throws InputError for a bad value; run() turns that into the one-line message.
+struct Command {
+    CLI::App* parser;
+    std::function<int(Io&)> run;
+};
+
+// Each adds its subcommand to the app and keeps its option values in the returned action.
+Command add_table(CLI::App& app);
+Command add_positions(CLI::App& app);
+Command add_aspects(CLI::App& app);
+
+std::string iso_date(int y, int m, int d);
+
+}  // namespace cli
