@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "astro/names.h"
+
 namespace CLI {
 class App;
 }
@@ -14,14 +16,9 @@ namespace cli {
 
 inline constexpr const char* kProgram = "skyvane-ephem";
 
-inline constexpr const char* kBodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
-                                               "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
-inline constexpr const char* kPointNames[15] = {
-    "Sun",     "Moon",  "Mercury", "Venus",     "Mars",      "Jupiter", "Saturn",    "Uranus",
-    "Neptune", "Pluto", "Node",    "Ascendant", "Midheaven", "Vertex",  "East Point"};
-inline constexpr const char* kPointShort[15] = {"Sun", "Moo", "Mer", "Ven", "Mar",
-                                                "Jup", "Sat", "Ura", "Nep", "Plu",
-                                                "Nod", "Asc", "MC",  "Vtx", "EP"};
+using astro::kBodyNames;
+using astro::kPointNames;
+using astro::kPointShort;
 
 struct Io {
     std::istream& in;
