@@ -179,7 +179,7 @@ template <class Series, Reduction Red, Wrap Order>
         tr->P_helio = Pn;
         tr->TP = tr->TT = tr->TA = tr->AN = tr->BN = kNaN;
     }
-    // 5.
+    // 5. Direct until the test below finds otherwise; PLn keeps the heliocentric longitude.
     retro = 0;
     const double PLn = Pn;
     // 6. Retrograde test.
@@ -190,7 +190,7 @@ template <class Series, Reduction Red, Wrap Order>
     const double PLnA = (ra + rb) * (rb * ra) / (Series::pow15(a, ra) + Series::pow15(b, rb)) -
                         Series::cos(sun.EPL1 * QZ - PLn * QZ);
     if (PLnA < 0) retro = 1;
-    // 7.
+    // 7. The distance projected onto the ecliptic, for the reduction.
     const double RnM = Series::cos(BETAn / QY) * Rn;
     if (tr) {
         tr->PLA = PLnA;
@@ -408,7 +408,7 @@ template <class Series>
         const double LAT1 = LATSEC / 60.0;
         const double LAT2 = (LATMIN + LAT1) / 60;
         const double LAT3 = LATDEG + LAT2;
-        // 4.
+        // 4. Latitude in radians, never exactly 0 (the Vertex divides by its tangent).
         LAT4 = QZ * LAT3;
         if (LAT4 == 0) LAT4 = 0.0001;
         // 5. Obliquity.
@@ -418,7 +418,7 @@ template <class Series>
         // 7. Local sidereal time in degrees.
         const double RTASC2 = 15 * RTASC1 - BV3;
         const double RTASC3 = RTASC2 - std::floor(RTASC2 / 360) * 360;
-        // 8.
+        // 8. Sidereal time in radians, never exactly 0 (the East Point divides by its sine).
         RTASC4 = QZ * RTASC3;
         if (RTASC4 == 0) RTASC4 = 0.0001;
         // 9. Shared values.
@@ -446,6 +446,16 @@ template <class Series>
         if (VTX3 < 0) VTX3 += H;
         if (VTX1 < 0) VTX3 += H;
         VTX = VTX3 * QY;
+        // The formula above finds one of the two points where the prime vertical meets the
+        // ecliptic. Where the co-latitude exceeds 90 degrees minus the obliquity it returns the
+        // eastern one for part of the day. The Vertex is the western one, which always lies
+        // between 90 and 270 degrees past the Ascendant; otherwise take the opposite point.
+        double past_ascendant = VTX - ASCENDANT;
+        if (past_ascendant < 0) past_ascendant += 360;
+        if (!(past_ascendant > 90 && past_ascendant < 270)) {
+            VTX += 180;
+            if (VTX >= 360) VTX -= 360;
+        }
         // 13. East Point.
         double EP1 = std::atan(cs / (ce * (-sn)));  // ce is cos(OB)
         if (EP1 < 0) EP1 += H;

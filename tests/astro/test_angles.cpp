@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "astro/calendar.h"
 #include "astro/globals.h"
@@ -74,16 +76,134 @@ TEST(Angles, ReferenceAngles) {
     }
 }
 
-// With every place global 0: LAT4 = 0.0001, t about 0.0001, se / t about 3979, and the Vertex
-// within 0.015 degrees of 180.
-TEST(Angles, PlaceZeroVertexNear180) {
+// With every place global 0: LAT4 = 0.0001, t about 0.0001, se / t about 3979. The prime
+// vertical of a place on the equator is the celestial equator, so the Vertex lies within 0.015
+// degrees of an equinox: the one west of the meridian, Aries while the sidereal angle is below
+// half a turn and Libra after it.
+TEST(Angles, PlaceZeroVertexIsTheWesternEquinox) {
     astro::reset_start_globals();
+    int aries = 0, libra = 0;
     for (double jd = 2415020.5; jd < 2488070.5; jd += 7.3) {
         astro::juldate = jd;
         astro::planetscalc();
         ASSERT_EQ(astro::LAT4, 0.0001);
-        ASSERT_NEAR(astro::VTX, 180.0, 0.015) << jd;
+        const bool aries_west = std::sin(astro::RTASC4) > 0;
+        const double equinox = aries_west ? 0.0 : 180.0;
+        const double off = std::remainder(astro::VTX - equinox, 360.0);
+        ASSERT_NEAR(off, 0.0, 0.015) << jd;
+        ++(aries_west ? aries : libra);
         ASSERT_NEAR(std::sin(astro::OB) / std::tan(astro::LAT4), 3979, 5);  // 3979.5 in 1900
+    }
+    // Both halves of the day occur: the check above is not one-sided.
+    EXPECT_GT(aries, 1000);
+    EXPECT_GT(libra, 1000);
+}
+
+// The Vertex from its definition, sharing nothing with the program's formula: the western of
+// the two points where the prime vertical (the great circle through the zenith and the east
+// and west points) meets the ecliptic. Vectors in equatorial coordinates, x towards the
+// equinox. Returns the longitude in degrees and, in *east, the cosine of the angle between the
+// point and the east point (near 0 the point is near the meridian and east or west is moot).
+double textbook_vertex(double obliquity, double sidereal, double latitude, double* east) {
+    const double st = std::sin(sidereal), ct = std::cos(sidereal);
+    const double sp = std::sin(latitude), cp = std::cos(latitude);
+    const double se = std::sin(obliquity), ce = std::cos(obliquity);
+    // The north point of the horizon is the pole of the prime vertical; the ecliptic's pole is
+    // (0, -sin e, cos e). Their cross product lies on both circles.
+    const double n[3] = {-sp * ct, -sp * st, cp};
+    const double k[3] = {0, -se, ce};
+    double d[3] = {n[1] * k[2] - n[2] * k[1], n[2] * k[0] - n[0] * k[2], n[0] * k[1] - n[1] * k[0]};
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double toward_east = (-st * d[0] + ct * d[1]) / len;  // east point (-sin t, cos t, 0)
+    if (toward_east > 0) {
+        for (double& x : d) x = -x;
+    }
+    *east = std::abs(toward_east);
+    const double lon = std::atan2(d[1] * ce + d[2] * se, d[0]) * 180 / M_PI;
+    return lon < 0 ? lon + 360 : lon;
+}
+
+double separation(double a, double b) {
+    return std::abs(std::remainder(a - b, 360.0));
+}
+
+// Over random instants and places below the polar circles: the Vertex lies 90 to 270 degrees
+// past the Ascendant and is the textbook point. Both the default place and tropical latitudes
+// (below the obliquity, where the formula alone went wrong) are well represented.
+TEST(Angles, VertexIsTheWesternPointEverywhere) {
+    std::mt19937_64 rng(1106);
+    std::uniform_real_distribution<double> jd(2415020.5, 2488070.5);
+    std::uniform_int_distribution<int> tropical(-23, 23), temperate(-65, 65), lon(-179, 179),
+        arcmin(0, 59), hour(0, 11), half(0, 1), zone(-12, 12);
+    int flips_checked = 0, default_place = 0;
+    for (int n = 0; n < 6000; ++n) {
+        astro::reset_start_globals();
+        astro::juldate = jd(rng);
+        if (n % 3 == 0) {
+            ++default_place;
+        } else {
+            const int deg = n % 3 == 1 ? tropical(rng) : temperate(rng);
+            const int sign = deg < 0 ? -1 : 1;
+            astro::LATDEG = static_cast<std::int16_t>(deg);
+            astro::LATMIN = static_cast<std::int16_t>(sign * arcmin(rng));
+            astro::LATSEC = static_cast<std::int16_t>(sign * arcmin(rng));
+            const int ldeg = lon(rng);
+            const int lsign = ldeg < 0 ? -1 : 1;
+            astro::LONGDEG = static_cast<std::int16_t>(ldeg);
+            astro::LONGMIN = static_cast<std::int16_t>(lsign * arcmin(rng));
+            astro::hours = static_cast<std::int16_t>(hour(rng));
+            astro::minutes = static_cast<std::int16_t>(arcmin(rng));
+            astro::morneve = static_cast<std::int16_t>(half(rng));
+            astro::TIMEZONE = static_cast<std::int16_t>(zone(rng));
+        }
+        astro::planetscalc();
+        double east = 0;
+        const double expected = textbook_vertex(astro::OB, astro::RTASC4, astro::LAT4, &east);
+        if (east < 1e-6) continue;  // the Vertex on the meridian: either side is right
+        double past = astro::VTX - astro::ASCENDANT;
+        if (past < 0) past += 360;
+        ASSERT_GT(past, 90) << "juldate " << astro::juldate << " latitude " << astro::LAT4;
+        ASSERT_LT(past, 270) << "juldate " << astro::juldate << " latitude " << astro::LAT4;
+        // The formula's truncated half turn and unit constants keep it within 0.001 degrees.
+        ASSERT_LT(separation(astro::VTX, expected), 1e-3)
+            << "juldate " << astro::juldate << " latitude " << astro::LAT4 << ": " << astro::VTX
+            << " against " << expected;
+        if (std::abs(astro::LAT4) < astro::OB) ++flips_checked;
+    }
+    EXPECT_GT(default_place, 1900);
+    EXPECT_GT(flips_checked, 3000);
+}
+
+// Instants and places where the formula alone gave the eastern point (the values it gave in
+// brackets); the Vertex is now the opposite point, and the textbook one.
+struct VertexCase {
+    const char* juldate;
+    int latdeg, latmin, longdeg, longmin;
+    const char* VTX;  // reference value; the formula alone gave it plus or minus 180
+};
+const VertexCase kFlipped[] = {
+    {"2451545.0", 0, 0, 0, 0, "359.99738"},         // (179.99738) the default place
+    {"2460000.1", 23, 0, 73, 59, "79.06327"},       // (259.06327)
+    {"2460000.1", -10, -30, -77, -2, "203.63613"},  // (23.63613)
+    {"2460000.1", 19, 26, 99, 8, "56.77061"},       // (236.77061)
+    {"2451545.0", 1, 17, -36, -49, "357.54481"},    // (177.54481)
+};
+
+TEST(Angles, VertexWhereTheFormulaGaveTheEasternPoint) {
+    for (const VertexCase& c : kFlipped) {
+        SCOPED_TRACE(testing::Message() << c.juldate << " " << c.latdeg << ":" << c.latmin);
+        astro::reset_start_globals();
+        astro::juldate = std::stod(c.juldate);
+        astro::LATDEG = static_cast<std::int16_t>(c.latdeg);
+        astro::LATMIN = static_cast<std::int16_t>(c.latmin);
+        astro::LONGDEG = static_cast<std::int16_t>(c.longdeg);
+        astro::LONGMIN = static_cast<std::int16_t>(c.longmin);
+        astro::planetscalc();
+        EXPECT_REFERENCE(astro::VTX, c.VTX);
+        double east = 0;
+        EXPECT_LT(
+            separation(astro::VTX, textbook_vertex(astro::OB, astro::RTASC4, astro::LAT4, &east)),
+            1e-3);
     }
 }
 

@@ -113,4 +113,25 @@ TEST(Aspects, OrbRule) {
     astro::sunorb = astro::plnorb = 0;
 }
 
+// At 2451545.0 the default place's Vertex is 0 Aries, the equinox west of the meridian; the
+// Vertex formula alone gave 0 Libra. Chart A's Vertex row against 2448000.5 with the orbs 8 and
+// 6, with the Vertex and with the point the formula gave, shows the cells the mend changes.
+TEST(Aspects, VertexRowWithTheWesternPoint) {
+    fill_both(2451545.0, 2448000.5);
+    astro::sunorb = 8;
+    astro::plnorb = 6;
+    astro::matrixcalc();
+    const char* const kNow[15] = {"SSX", "SXT", "SEM", "---", "SSX", "SQU", "SXT", "---",
+                                  "QTL", "SQD", "SEM", "SXT", "INC", "OPP", "QTL"};
+    for (int j = 0; j < 15; ++j) EXPECT_STREQ(astro::aspgrid[13][j], kNow[j]) << j + 1;
+    EXPECT_STREQ(astro::aspN14, "OPP");
+
+    astro::vtxA = astro::vtxA >= 180 ? astro::vtxA - 180 : astro::vtxA + 180;
+    astro::matrixcalc();
+    const char* const kFormula[15] = {"INC", "TRI", "SQD", "---", "INC", "SQU", "TRI", "---",
+                                      "---", "SEM", "SQD", "TRI", "SSX", "CJN", "TRI"};
+    for (int j = 0; j < 15; ++j) EXPECT_STREQ(astro::aspgrid[13][j], kFormula[j]) << j + 1;
+    astro::sunorb = astro::plnorb = 0;
+}
+
 }  // namespace

@@ -867,7 +867,18 @@ def positions(jd, s):
     rec["RTASC4"] = RTASC4
     rec["ASCENDANT"] = AS1 * QY
     rec["MIDHEAVEN"] = MC1 * QY
-    rec["VTX"] = VTX3 * QY
+    # The Vertex is the western meeting point of the prime vertical and the ecliptic, 90 to
+    # 270 degrees past the Ascendant; the formula gives the eastern one for part of the day
+    # where the latitude is below the obliquity.
+    vertex = VTX3 * QY
+    past_ascendant = vertex - rec["ASCENDANT"]
+    if past_ascendant < 0:
+        past_ascendant += 360
+    if not 90 < past_ascendant < 270:
+        vertex += 180
+        if vertex >= 360:
+            vertex -= 360
+    rec["VTX"] = vertex
     rec["EASTPOINT"] = EP1 * QY
 
     for digit in "1234567890":
