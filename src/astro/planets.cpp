@@ -12,13 +12,9 @@
 namespace astro {
 
 // ---- The position record. ----
-double planet1 = 0, planet2 = 0, planet3 = 0, planet4 = 0, planet5 = 0, planet6 = 0, planet7 = 0,
-       planet8 = 0, planet9 = 0, planet0 = 0;
-double nnode = 0;
-int retro3 = 0, retro4 = 0, retro5 = 0, retro6 = 0, retro7 = 0, retro8 = 0, retro9 = 0, retro0 = 0;
-double BETA2 = 0, BETA3 = 0, BETA4 = 0, BETA5 = 0, BETA6 = 0, BETA7 = 0, BETA8 = 0, BETA9 = 0,
-       BETA0 = 0;
-double RP = 0, OB = 0, LAT4 = 0, RTASC4 = 0, ASCENDANT = 0, MIDHEAVEN = 0, VTX = 0, EASTPOINT = 0;
+#define SKYVANE_DEFINE_FIELD(type, name, unit) type name = 0;
+SKYVANE_POSITION_RECORD(SKYVANE_DEFINE_FIELD)
+#undef SKYVANE_DEFINE_FIELD
 
 namespace {
 
@@ -507,38 +503,26 @@ void planetscalc(Method method, Trace* trace) {
 }
 }  // namespace debug
 
+namespace {
+constexpr RecordField field_of(const char* name, const double* real, Unit unit) {
+    return {name, real, nullptr, unit};
+}
+constexpr RecordField field_of(const char* name, const int* flag, Unit unit) {
+    return {name, nullptr, flag, unit};
+}
+}  // namespace
+
 std::span<const RecordField> record_fields() {
-    // clang-format off
-    static const RecordField fields[] = {
-        {"planet1", &planet1, nullptr},     {"planet2", &planet2, nullptr},
-        {"planet3", &planet3, nullptr},     {"planet4", &planet4, nullptr},
-        {"planet5", &planet5, nullptr},     {"planet6", &planet6, nullptr},
-        {"planet7", &planet7, nullptr},     {"planet8", &planet8, nullptr},
-        {"planet9", &planet9, nullptr},     {"planet0", &planet0, nullptr},
-        {"nnode", &nnode, nullptr},         {"retro3", nullptr, &retro3},
-        {"retro4", nullptr, &retro4},       {"retro5", nullptr, &retro5},
-        {"retro6", nullptr, &retro6},       {"retro7", nullptr, &retro7},
-        {"retro8", nullptr, &retro8},       {"retro9", nullptr, &retro9},
-        {"retro0", nullptr, &retro0},       {"BETA2", &BETA2, nullptr},
-        {"BETA3", &BETA3, nullptr},         {"BETA4", &BETA4, nullptr},
-        {"BETA5", &BETA5, nullptr},         {"BETA6", &BETA6, nullptr},
-        {"BETA7", &BETA7, nullptr},         {"BETA8", &BETA8, nullptr},
-        {"BETA9", &BETA9, nullptr},         {"BETA0", &BETA0, nullptr},
-        {"RP", &RP, nullptr},               {"OB", &OB, nullptr},
-        {"LAT4", &LAT4, nullptr},           {"RTASC4", &RTASC4, nullptr},
-        {"ASCENDANT", &ASCENDANT, nullptr}, {"MIDHEAVEN", &MIDHEAVEN, nullptr},
-        {"VTX", &VTX, nullptr},             {"EASTPOINT", &EASTPOINT, nullptr},
-    };
-    // clang-format on
+#define SKYVANE_FIELD_ROW(type, name, unit) field_of(#name, &name, Unit::unit),
+    static constexpr RecordField fields[] = {SKYVANE_POSITION_RECORD(SKYVANE_FIELD_ROW)};
+#undef SKYVANE_FIELD_ROW
     return fields;
 }
 
 PositionRecord snapshot() {
-    return PositionRecord{
-        planet1, planet2, planet3, planet4, planet5, planet6,   planet7,   planet8, planet9,
-        planet0, nnode,   retro3,  retro4,  retro5,  retro6,    retro7,    retro8,  retro9,
-        retro0,  BETA2,   BETA3,   BETA4,   BETA5,   BETA6,     BETA7,     BETA8,   BETA9,
-        BETA0,   RP,      OB,      LAT4,    RTASC4,  ASCENDANT, MIDHEAVEN, VTX,     EASTPOINT};
+#define SKYVANE_COPY_FIELD(type, name, unit) name,
+    return PositionRecord{SKYVANE_POSITION_RECORD(SKYVANE_COPY_FIELD)};
+#undef SKYVANE_COPY_FIELD
 }
 
 }  // namespace astro

@@ -17,27 +17,23 @@ TEST(Property, RangesFlagsFinitenessAndRepeatability) {
     astro::reset_start_globals();
     std::mt19937_64 rng(20240229);
     std::uniform_real_distribution<double> jd(0.0, 5000000.0);
-    const double* const angles[] = {
-        &astro::planet1, &astro::planet2,   &astro::planet3,   &astro::planet4, &astro::planet5,
-        &astro::planet6, &astro::planet7,   &astro::planet8,   &astro::planet9, &astro::planet0,
-        &astro::nnode,   &astro::ASCENDANT, &astro::MIDHEAVEN, &astro::VTX,     &astro::EASTPOINT};
     for (int n = 0; n < 20000; ++n) {
         astro::juldate = jd(rng);
         astro::planetscalc();
         const astro::PositionRecord first = astro::snapshot();
-        for (const double* a : angles) {
-            ASSERT_GE(*a, 0.0) << astro::juldate;
-            ASSERT_LT(*a, 360.0) << astro::juldate;
-        }
-        ASSERT_GT(astro::RTASC4, 0.0);
-        ASSERT_LT(astro::RTASC4, 2 * M_PI);
         for (const astro::RecordField& f : astro::record_fields()) {
             if (f.flag) {
                 ASSERT_TRUE(*f.flag == 0 || *f.flag == 1) << f.name << " at " << astro::juldate;
-            } else {
-                ASSERT_TRUE(std::isfinite(*f.real)) << f.name << " at " << astro::juldate;
+                continue;
+            }
+            ASSERT_TRUE(std::isfinite(*f.real)) << f.name << " at " << astro::juldate;
+            if (f.unit == astro::Unit::longitude) {
+                ASSERT_GE(*f.real, 0.0) << f.name << " at " << astro::juldate;
+                ASSERT_LT(*f.real, 360.0) << f.name << " at " << astro::juldate;
             }
         }
+        ASSERT_GT(astro::RTASC4, 0.0);
+        ASSERT_LT(astro::RTASC4, 2 * M_PI);
         astro::planetscalc();
         const astro::PositionRecord second = astro::snapshot();
         ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0) << astro::juldate;
@@ -72,46 +68,19 @@ TEST(FastAgainstDirect, FewThousandDates) {
             }
             EXPECT_LE(d, 1e-9) << name << " at " << when;
         };
-#define CHECK_DEG(m) check(#m, fast.m, direct.m, 1.0)
-#define CHECK_RAD(m) check(#m, fast.m, direct.m, 57.29577951)
-        CHECK_DEG(planet1);
-        CHECK_DEG(planet2);
-        CHECK_DEG(planet3);
-        CHECK_DEG(planet4);
-        CHECK_DEG(planet5);
-        CHECK_DEG(planet6);
-        CHECK_DEG(planet7);
-        CHECK_DEG(planet8);
-        CHECK_DEG(planet9);
-        CHECK_DEG(planet0);
-        CHECK_DEG(nnode);
-        CHECK_DEG(BETA2);
-        CHECK_DEG(BETA3);
-        CHECK_DEG(BETA4);
-        CHECK_DEG(BETA5);
-        CHECK_DEG(BETA6);
-        CHECK_DEG(BETA7);
-        CHECK_DEG(BETA8);
-        CHECK_DEG(BETA9);
-        CHECK_DEG(BETA0);
-        CHECK_RAD(OB);
-        CHECK_RAD(LAT4);
-        CHECK_RAD(RTASC4);
-        CHECK_DEG(ASCENDANT);
-        CHECK_DEG(MIDHEAVEN);
-        CHECK_DEG(VTX);
-        CHECK_DEG(EASTPOINT);
-#undef CHECK_DEG
-#undef CHECK_RAD
-        EXPECT_LE(std::abs(fast.RP - direct.RP), 1e-12) << when;
-        EXPECT_EQ(fast.retro3, direct.retro3) << when;
-        EXPECT_EQ(fast.retro4, direct.retro4) << when;
-        EXPECT_EQ(fast.retro5, direct.retro5) << when;
-        EXPECT_EQ(fast.retro6, direct.retro6) << when;
-        EXPECT_EQ(fast.retro7, direct.retro7) << when;
-        EXPECT_EQ(fast.retro8, direct.retro8) << when;
-        EXPECT_EQ(fast.retro9, direct.retro9) << when;
-        EXPECT_EQ(fast.retro0, direct.retro0) << when;
+        // Every value of the record: angles within 1e-9 degrees (radians scaled to degrees),
+        // the distance within 1e-12 AU, the flags equal.
+#define CHECK_FIELD(type, name, unit)                                                   \
+    if constexpr (astro::Unit::unit == astro::Unit::flag) {                             \
+        EXPECT_EQ(fast.name, direct.name) << #name << " at " << when;                   \
+    } else if constexpr (astro::Unit::unit == astro::Unit::au) {                        \
+        EXPECT_LE(std::abs(fast.name - direct.name), 1e-12) << #name << " at " << when; \
+    } else {                                                                            \
+        check(#name, fast.name, direct.name,                                            \
+              astro::Unit::unit == astro::Unit::radians ? 57.29577951 : 1.0);           \
+    }
+        SKYVANE_POSITION_RECORD(CHECK_FIELD)
+#undef CHECK_FIELD
         // The series sums themselves.
         for (int p = 0; p < 8; ++p) {
             check("planet PL", tf.planet[p].PL, td.planet[p].PL, 1.0);

@@ -1,8 +1,8 @@
 // The position record for both reference dates, and the typed views of it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "astro/globals.h"
 #include "astro/planets.h"
@@ -63,47 +63,55 @@ TEST(Record, RecordForBothDates) {
     }
 }
 
-TEST(Record, FieldsInOrderWithTheirGlobals) {
-    const char* const kOrder[] = {
-        "planet1",   "planet2",   "planet3", "planet4",  "planet5", "planet6", "planet7", "planet8",
-        "planet9",   "planet0",   "nnode",   "retro3",   "retro4",  "retro5",  "retro6",  "retro7",
-        "retro8",    "retro9",    "retro0",  "BETA2",    "BETA3",   "BETA4",   "BETA5",   "BETA6",
-        "BETA7",     "BETA8",     "BETA9",   "BETA0",    "RP",      "OB",      "LAT4",    "RTASC4",
-        "ASCENDANT", "MIDHEAVEN", "VTX",     "EASTPOINT"};
-    const auto fields = astro::record_fields();
-    ASSERT_EQ(fields.size(), std::size(kOrder));
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        EXPECT_STREQ(fields[i].name, kOrder[i]);
-        EXPECT_NE(fields[i].real == nullptr, fields[i].flag == nullptr) << kOrder[i];
-        EXPECT_EQ(fields[i].flag != nullptr, std::strncmp(kOrder[i], "retro", 5) == 0);
+template <class T>
+void expect_field_of(const astro::RecordField& f, const T* global) {
+    if constexpr (std::is_same_v<T, int>) {
+        EXPECT_EQ(f.flag, global);
+        EXPECT_EQ(f.real, nullptr);
+    } else {
+        EXPECT_EQ(f.real, global);
+        EXPECT_EQ(f.flag, nullptr);
     }
-    EXPECT_EQ(field("planet0")->real, &astro::planet0);
-    EXPECT_EQ(field("retro0")->flag, &astro::retro0);
-    EXPECT_EQ(field("EASTPOINT")->real, &astro::EASTPOINT);
 }
 
-TEST(Record, SnapshotCopiesTheGlobals) {
+// Every entry of the one list is in the field table at its place, naming its own global with
+// the type of the list; the snapshot copies each global into the member of the same name.
+TEST(Record, FieldTableAndSnapshotFollowTheList) {
     astro::reset_start_globals();
     astro::juldate = 2448000.5;
     astro::planetscalc();
     const astro::PositionRecord r = astro::snapshot();
-    EXPECT_EQ(r.planet1, astro::planet1);
-    EXPECT_EQ(r.planet0, astro::planet0);
-    EXPECT_EQ(r.nnode, astro::nnode);
-    EXPECT_EQ(r.retro8, astro::retro8);
-    EXPECT_EQ(r.retro0, astro::retro0);
-    EXPECT_EQ(r.BETA2, astro::BETA2);
-    EXPECT_EQ(r.BETA0, astro::BETA0);
-    EXPECT_EQ(r.RP, astro::RP);
-    EXPECT_EQ(r.RTASC4, astro::RTASC4);
-    EXPECT_EQ(r.EASTPOINT, astro::EASTPOINT);
+    const auto fields = astro::record_fields();
+    std::size_t i = 0;
+#define CHECK_FIELD(T, NAME, UNIT)                    \
+    {                                                 \
+        SCOPED_TRACE(#NAME);                          \
+        ASSERT_LT(i, fields.size());                  \
+        EXPECT_STREQ(fields[i].name, #NAME);          \
+        EXPECT_EQ(fields[i].unit, astro::Unit::UNIT); \
+        expect_field_of(fields[i], &astro::NAME);     \
+        EXPECT_EQ(r.NAME, astro::NAME);               \
+        ++i;                                          \
+    }
+    SKYVANE_POSITION_RECORD(CHECK_FIELD)
+#undef CHECK_FIELD
+    EXPECT_EQ(i, fields.size());
+    // The value at 2448000.5 is not zero for these, so the copy is not a default.
+    EXPECT_NE(r.planet0, 0.0);
+    EXPECT_EQ(r.retro0, 1);
+    EXPECT_NE(r.EASTPOINT, 0.0);
+}
+
+TEST(Record, DisplayOrderViews) {
     for (int i = 0; i < 10; ++i) {
         EXPECT_NE(astro::kLongitudes[i], nullptr);
     }
+    EXPECT_EQ(astro::kLongitudes[0], &astro::planet1);
     EXPECT_EQ(astro::kLongitudes[9], &astro::planet0);
     EXPECT_EQ(astro::kRetro[0], nullptr);
     EXPECT_EQ(astro::kRetro[1], nullptr);
     EXPECT_EQ(astro::kRetro[2], &astro::retro3);
+    EXPECT_EQ(astro::kRetro[9], &astro::retro0);
 }
 
 }  // namespace
