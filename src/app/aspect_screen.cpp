@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/entry.h"
+#include "app/look.h"
 #include "astro/aspects.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
@@ -29,14 +30,16 @@ constexpr ASPECTINFO kInitialAspects = {
 std::int16_t aspectField = 0;
 
 // Attributes of the grid window.
-constexpr std::uint8_t kGridText = 0x07;
-constexpr std::uint8_t kGridBorder = 0x0b;
-constexpr std::uint8_t kGridLabel = 0x0e;
-constexpr std::uint8_t kGridFrameText = 0x0f;
-constexpr std::uint8_t kHard = 0x0c;   // light red
-constexpr std::uint8_t kSoft = 0x0a;   // light green
-constexpr std::uint8_t kMinor = 0x0b;  // light cyan
-constexpr std::uint8_t kNone = 0x08;   // dark grey
+using win::text_attr;
+constexpr std::uint8_t kGridText = text_attr(win::kLightGrey, win::kBlack);
+constexpr std::uint8_t kGridLabel = text_attr(win::kYellow, win::kBlack);
+constexpr std::uint8_t kGridFrameText = text_attr(win::kWhite, win::kBlack);
+constexpr std::uint8_t kHard = text_attr(win::kLightRed, win::kBlack);
+constexpr std::uint8_t kSoft = text_attr(win::kLightGreen, win::kBlack);
+constexpr std::uint8_t kMinor = text_attr(win::kLightCyan, win::kBlack);
+constexpr std::uint8_t kNone = text_attr(win::kDarkGrey, win::kBlack);
+constexpr WindowLook kGridLook =
+    panel_look(kGridText, text_attr(win::kLightCyan, win::kBlack), win::kFrameDouble);
 
 // Grid geometry inside the window's text area: the row labels, then 15 cells of 4 columns.
 constexpr int kLabelColumn = 4;
@@ -82,7 +85,7 @@ StartInstant chart_a_start() {
 
 void draw_static_form_text(const StartInstant& a) {
     win::w_pos(kForm, 1, 0);
-    win::w_color(kForm, 0x0b);
+    win::w_color(kForm, kFormNoteAttr);
     win::w_printf(kForm, "Chart A: %s", instant_text(a).c_str());
     win::w_pos(kForm, 1, 16);
     win::w_puts(kForm, "Latitude N or S, longitude E or W; orbs in degrees.");
@@ -92,36 +95,59 @@ void draw_static_form_text(const StartInstant& a) {
 
 ASPECTINFO aspectUser = kInitialAspects;
 
+// clang-format off
 ui::KOV_DATA templateAspects[kAspectFields + 1] = {
-    {"Chart B  Date-Month: ", aspectUser.month2, "99", 2, 1, 2, -1, -1, 0, 1, nullptr},
-    {"Day: ", aspectUser.day2, "99", 2, 27, 2, -1, -1, 0, 2, nullptr},
-    {"Year: ", aspectUser.year2, "9999", 4, 37, 2, -1, -1, 0, 3, nullptr},
-    {"Time-Hour: ", aspectUser.hour2, "99", 2, 1, 4, -1, -1, 0, 4, nullptr},
-    {"Min: ", aspectUser.min2, "99", 2, 17, 4, -1, -1, 0, 5, nullptr},
-    {"Sec: ", aspectUser.sec2, "99", 2, 27, 4, -1, -1, 0, 6, nullptr},
-    {"AM or PM: ", aspectUser.morneve2, "UU", 2, 37, 4, -1, -1, 0, 7, nullptr},
-    {"Time Zone (1-24 GMT=0 EST=5,CST=6,MTN=7,etc): ", aspectUser.zone2, "99", 2, 1, 6, -1, -1, 0,
-     8, nullptr},
-    {"Was War Time in effect? (Y or N): ", aspectUser.war2, "U", 1, 1, 8, -1, -1, 0, 9, nullptr},
-    {"Was DayLight Savings in effect?(Y or N): ", aspectUser.savings2, "U", 1, 1, 9, -1, -1, 0, 10,
-     nullptr},
-    {"Place A  Latitude: ", aspectUser.latdegA, "99", 2, 1, 11, -1, -1, 0, 11, nullptr},
-    {"deg ", aspectUser.latminA, "99", 2, 23, 11, -1, -1, 0, 12, nullptr},
-    {"min ", aspectUser.latdirA, "U", 1, 30, 11, -1, -1, 0, 13, nullptr},
-    {"Longitude: ", aspectUser.longdegA, "999", 3, 37, 11, -1, -1, 0, 14, nullptr},
-    {"deg ", aspectUser.longminA, "99", 2, 52, 11, -1, -1, 0, 15, nullptr},
-    {"min ", aspectUser.longdirA, "U", 1, 59, 11, -1, -1, 0, 16, nullptr},
-    {"Place B  Latitude: ", aspectUser.latdegB, "99", 2, 1, 12, -1, -1, 0, 17, nullptr},
-    {"deg ", aspectUser.latminB, "99", 2, 23, 12, -1, -1, 0, 18, nullptr},
-    {"min ", aspectUser.latdirB, "U", 1, 30, 12, -1, -1, 0, 19, nullptr},
-    {"Longitude: ", aspectUser.longdegB, "999", 3, 37, 12, -1, -1, 0, 20, nullptr},
-    {"deg ", aspectUser.longminB, "99", 2, 52, 12, -1, -1, 0, 21, nullptr},
-    {"min ", aspectUser.longdirB, "U", 1, 59, 12, -1, -1, 0, 22, nullptr},
-    {"Orb of Sun, Moon, Vertex, East Point: ", aspectUser.sunorb1, "9999", 4, 1, 14, -1, -1, 0, 23,
-     nullptr},
-    {"Other orbs: ", aspectUser.plnorb1, "9999", 4, 45, 14, -1, -1, 0, 24, nullptr},
-    {nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr},
+    {.prompt = "Chart B  Date-Month: ", .response = aspectUser.month2,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 2, .helpIndex = 1},
+    {.prompt = "Day: ", .response = aspectUser.day2,
+     .mask = "99", .bufferLength = 2, .promptX = 27, .promptY = 2, .helpIndex = 2},
+    {.prompt = "Year: ", .response = aspectUser.year2,
+     .mask = "9999", .bufferLength = 4, .promptX = 37, .promptY = 2, .helpIndex = 3},
+    {.prompt = "Time-Hour: ", .response = aspectUser.hour2,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 4, .helpIndex = 4},
+    {.prompt = "Min: ", .response = aspectUser.min2,
+     .mask = "99", .bufferLength = 2, .promptX = 17, .promptY = 4, .helpIndex = 5},
+    {.prompt = "Sec: ", .response = aspectUser.sec2,
+     .mask = "99", .bufferLength = 2, .promptX = 27, .promptY = 4, .helpIndex = 6},
+    {.prompt = "AM or PM: ", .response = aspectUser.morneve2,
+     .mask = "UU", .bufferLength = 2, .promptX = 37, .promptY = 4, .helpIndex = 7},
+    {.prompt = "Time Zone (1-24 GMT=0 EST=5,CST=6,MTN=7,etc): ", .response = aspectUser.zone2,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 6, .helpIndex = 8},
+    {.prompt = "Was War Time in effect? (Y or N): ", .response = aspectUser.war2,
+     .mask = "U", .bufferLength = 1, .promptX = 1, .promptY = 8, .helpIndex = 9},
+    {.prompt = "Was DayLight Savings in effect?(Y or N): ", .response = aspectUser.savings2,
+     .mask = "U", .bufferLength = 1, .promptX = 1, .promptY = 9, .helpIndex = 10},
+    {.prompt = "Place A  Latitude: ", .response = aspectUser.latdegA,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 11, .helpIndex = 11},
+    {.prompt = "deg ", .response = aspectUser.latminA,
+     .mask = "99", .bufferLength = 2, .promptX = 23, .promptY = 11, .helpIndex = 12},
+    {.prompt = "min ", .response = aspectUser.latdirA,
+     .mask = "U", .bufferLength = 1, .promptX = 30, .promptY = 11, .helpIndex = 13},
+    {.prompt = "Longitude: ", .response = aspectUser.longdegA,
+     .mask = "999", .bufferLength = 3, .promptX = 37, .promptY = 11, .helpIndex = 14},
+    {.prompt = "deg ", .response = aspectUser.longminA,
+     .mask = "99", .bufferLength = 2, .promptX = 52, .promptY = 11, .helpIndex = 15},
+    {.prompt = "min ", .response = aspectUser.longdirA,
+     .mask = "U", .bufferLength = 1, .promptX = 59, .promptY = 11, .helpIndex = 16},
+    {.prompt = "Place B  Latitude: ", .response = aspectUser.latdegB,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 12, .helpIndex = 17},
+    {.prompt = "deg ", .response = aspectUser.latminB,
+     .mask = "99", .bufferLength = 2, .promptX = 23, .promptY = 12, .helpIndex = 18},
+    {.prompt = "min ", .response = aspectUser.latdirB,
+     .mask = "U", .bufferLength = 1, .promptX = 30, .promptY = 12, .helpIndex = 19},
+    {.prompt = "Longitude: ", .response = aspectUser.longdegB,
+     .mask = "999", .bufferLength = 3, .promptX = 37, .promptY = 12, .helpIndex = 20},
+    {.prompt = "deg ", .response = aspectUser.longminB,
+     .mask = "99", .bufferLength = 2, .promptX = 52, .promptY = 12, .helpIndex = 21},
+    {.prompt = "min ", .response = aspectUser.longdirB,
+     .mask = "U", .bufferLength = 1, .promptX = 59, .promptY = 12, .helpIndex = 22},
+    {.prompt = "Orb of Sun, Moon, Vertex, East Point: ", .response = aspectUser.sunorb1,
+     .mask = "9999", .bufferLength = 4, .promptX = 1, .promptY = 14, .helpIndex = 23},
+    {.prompt = "Other orbs: ", .response = aspectUser.plnorb1,
+     .mask = "9999", .bufferLength = 4, .promptX = 45, .promptY = 14, .helpIndex = 24},
+    {},  // the end
 };
+// clang-format on
 
 StartInstant chart_b_start(const ASPECTINFO& a) {
     StartInstant s{};
@@ -207,16 +233,17 @@ std::uint8_t aspect_attr(const char* code) {
 }
 
 void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
-    win::w_def(kAspectGrid, 2, 1, 77, 23, kGridText, kGridBorder, 4, 5);
+    define_window(kAspectGrid, kGridLook);
     win::w_open(kAspectGrid);
 
     // The two instants on the top frame, each in its half.
     const std::string left = " A: " + instant_text(a) + " ";
     const std::string right = " B: " + instant_text(b) + " ";
-    win::w_bputs(kAspectGrid, 1, 2, kGridFrameText, left.substr(0, 35).c_str());
+    win::w_bputs(kAspectGrid, win::kBputsTop, 2, kGridFrameText, left.substr(0, 35).c_str());
     const int rightColumn = 74 - static_cast<int>(right.size() > 35 ? 35 : right.size());
-    win::w_bputs(kAspectGrid, 1, rightColumn, kGridFrameText, right.substr(0, 35).c_str());
-    win::w_bputs(kAspectGrid, 0, 27, kGridFrameText, "PRESS ANY KEY FOR MENU");
+    win::w_bputs(kAspectGrid, win::kBputsTop, rightColumn, kGridFrameText,
+                 right.substr(0, 35).c_str());
+    win::w_bputs(kAspectGrid, win::kBputsBottom, 27, kGridFrameText, "PRESS ANY KEY FOR MENU");
 
     win::w_pos(kAspectGrid, kLabelColumn, 0);
     win::w_color(kAspectGrid, kNone);
@@ -258,9 +285,9 @@ void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
 void run_aspects() {
     const StartInstant a = chart_a_start();
 
-    win::w_def(kCover, 2, 1, 77, 23, 0x11, 0x11, 0, 5);
-    win::w_def(kForm, 3, 2, 76, 22, 0x00, 0x00, 4, 5);
-    win::w_title(kForm, " Press ESC when done ", 2, 4, 0x0b);
+    define_window(kCover, kCoverLook);
+    define_window(kForm, form_look(3, 2, 76, 22));
+    title_window(kForm, kFormTitle);
     win::w_open(kCover);
     win::w_open(kForm);
     draw_static_form_text(a);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/look.h"
 #include "app/state.h"
 #include "astro/globals.h"
 #include "ui/field.h"
@@ -27,21 +28,31 @@ bool is_text(const char* answer, const char* upper, const char* lower) {
 
 USERINFO user = kInitialUser;
 
+// clang-format off
 ui::KOV_DATA templateOne[11] = {
-    {"Date-Month: ", user.month1, "99", 2, 1, 2, -1, -1, 0, 1, nullptr},
-    {"Day: ", user.day1, "99", 2, 16, 2, -1, -1, 0, 2, nullptr},
-    {"Year: ", user.year1, "9999", 4, 24, 2, -1, -1, 0, 3, nullptr},
-    {"Time-Hour: ", user.hour1, "99", 2, 1, 4, -1, -1, 0, 4, nullptr},
-    {"Min: ", user.min1, "99", 2, 16, 4, -1, -1, 0, 5, nullptr},
-    {"Sec: ", user.sec1, "99", 2, 24, 4, -1, -1, 0, 6, nullptr},
-    {"AM or PM: ", user.morneve1, "UU", 2, 1, 6, -1, -1, 0, 7, nullptr},
-    {"Time Zone (1-24 GMT=0 EST=5,CST=6,MTN=7,etc): ", user.zone1, "99", 2, 1, 8, -1, -1, 0, 8,
-     nullptr},
-    {"Was War Time in effect? (Y or N): ", user.war1, "U", 1, 1, 10, -1, -1, 0, 9, nullptr},
-    {"Was DayLight Savings in effect?(Y or N): ", user.savings1, "U", 1, 1, 12, -1, -1, 0, 10,
-     nullptr},
-    {nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr},
+    {.prompt = "Date-Month: ", .response = user.month1,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 2, .helpIndex = 1},
+    {.prompt = "Day: ", .response = user.day1,
+     .mask = "99", .bufferLength = 2, .promptX = 16, .promptY = 2, .helpIndex = 2},
+    {.prompt = "Year: ", .response = user.year1,
+     .mask = "9999", .bufferLength = 4, .promptX = 24, .promptY = 2, .helpIndex = 3},
+    {.prompt = "Time-Hour: ", .response = user.hour1,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 4, .helpIndex = 4},
+    {.prompt = "Min: ", .response = user.min1,
+     .mask = "99", .bufferLength = 2, .promptX = 16, .promptY = 4, .helpIndex = 5},
+    {.prompt = "Sec: ", .response = user.sec1,
+     .mask = "99", .bufferLength = 2, .promptX = 24, .promptY = 4, .helpIndex = 6},
+    {.prompt = "AM or PM: ", .response = user.morneve1,
+     .mask = "UU", .bufferLength = 2, .promptX = 1, .promptY = 6, .helpIndex = 7},
+    {.prompt = "Time Zone (1-24 GMT=0 EST=5,CST=6,MTN=7,etc): ", .response = user.zone1,
+     .mask = "99", .bufferLength = 2, .promptX = 1, .promptY = 8, .helpIndex = 8},
+    {.prompt = "Was War Time in effect? (Y or N): ", .response = user.war1,
+     .mask = "U", .bufferLength = 1, .promptX = 1, .promptY = 10, .helpIndex = 9},
+    {.prompt = "Was DayLight Savings in effect?(Y or N): ", .response = user.savings1,
+     .mask = "U", .bufferLength = 1, .promptX = 1, .promptY = 12, .helpIndex = 10},
+    {},  // the end
 };
+// clang-format on
 
 std::int16_t zone_from_answer(long answer) {
     if (answer >= 13 && answer <= 24) return static_cast<std::int16_t>(answer - 24);
@@ -58,17 +69,17 @@ bool pm_answer(const char* answer) {
 void run_form(int panel, int form, ui::KOV_DATA* fields, std::int16_t& remembered) {
     win::w_open(panel);
     win::w_open(form);
-    ui::w_fieldmode(1);
+    ui::w_fieldmode(ui::F_ENTER);
     ui::__fieldIndex = remembered;
-    ui::w_field(form, fields, 0x0e, 0x0e, 0x0f, 0xf0);
+    ui::w_field(form, fields, kPromptAttr, kPromptAttr, kResponseAttr, kCurrentResponseAttr);
     remembered = ui::__fieldIndex;
 }
 
 void run_entry_screen() {
     using namespace astro;
-    win::w_def(kCover, 2, 1, 77, 23, 0x11, 0x11, 0, 5);
-    win::w_def(kForm, 13, 3, 67, 20, 0x00, 0x00, 4, 5);
-    win::w_title(kForm, " Press ESC when done ", 2, 4, 0x0b);
+    define_window(kCover, kCoverLook);
+    define_window(kForm, form_look(13, 3, 67, 20));
+    title_window(kForm, kFormTitle);
     run_form(kCover, kForm, templateOne, entryField);
 
     month = static_cast<std::int16_t>(std::atol(user.month1));

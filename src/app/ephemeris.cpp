@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/look.h"
 #include "app/state.h"
 #include "astro/ephemtable.h"
 #include "astro/globals.h"
@@ -22,12 +23,12 @@ void run_ephemeris() {
     // The table and, over the same rectangle, its cover: defined in this order, the cover lies
     // on top, so everything written to the table lands in the cover's save buffer until the
     // cover closes.
-    win::w_def(kTable, 2, 1, 77, 23, 0x0e, 0x09, 0, 5);
-    win::w_def(kCover, 2, 1, 77, 23, 0x11, 0x11, 0, 5);
+    define_window(kTable, kTableLook);
+    define_window(kCover, kCoverLook);
     win::w_open(kTable);
     win::w_open(kCover);
     win::w_clear(kTable);
-    win::w_bputs(kTable, 0, kPromptColumn, kAttrLabel, kPrompt);
+    win::w_bputs(kTable, win::kBputsBottom, kPromptColumn, kAttrLabel, kPrompt);
 
     // The instant the aspect screen takes as chart A.
     remember_table_start();
@@ -52,7 +53,7 @@ void run_ephemeris() {
         win::w_coff();
     }
 
-    win::w_sclose(kCover, 1);
+    win::w_sclose(kCover, win::kCloseImplode);
     win::w_undef(kCover);
 }
 

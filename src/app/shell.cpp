@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/beg_end.h"
+#include "app/look.h"
 #include "app/state.h"
 #include "app/sysdate.h"
 #include "astro/globals.h"
@@ -79,35 +80,33 @@ void getsysdate() {
 
 void run_menu() {
     while (lastChoice != 4) {
-        lastChoice = ui::m_menu(kMenu, choice, 28, 9, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 6,
-                                lastChoice, 0x86);
+        lastChoice = ui::m_menu(kMenu, choice, kMenuLeft, kMenuTop, kMenuColours, kMenuBorder,
+                                win::kOpenExplode, lastChoice, kMenuMode);
+        if (lastChoice < 1 || lastChoice > 4) {
+            // Nothing the menu can return with these items; show it again, starting from the
+            // first item.
+            lastChoice = 1;
+            continue;
+        }
+        win::w_sclose(kMenu, win::kCloseDissolve);
         switch (lastChoice) {
             case 1:
-                win::w_sclose(kMenu, 5);
                 run_entry_screen();
                 run_ephemeris();
                 ui::k_read();
                 win::w_remove(kTable);
                 return;
             case 2:
-                win::w_sclose(kMenu, 5);
                 getsysdate();
                 run_ephemeris();
                 ui::k_read();
                 win::w_remove(kTable);
                 return;
             case 3:
-                win::w_sclose(kMenu, 5);
                 run_aspects();
                 return;
-            case 4:
-                win::w_sclose(kMenu, 5);
-                return;
             default:
-                // Nothing the menu can return with these items; show it again, starting
-                // from the first item.
-                lastChoice = 1;
-                break;
+                return;
         }
     }
 }
@@ -117,14 +116,14 @@ int skyvane_main() {
 
     win::w_init();
     win::w_shade(7);
-    win::w_def(kBackdrop, 0, 0, 79, 24, 0x11, 0x1f, 4, 5);
-    win::w_title(kBackdrop, " Skyvane ", 2, 4, 0x0b);
+    define_window(kBackdrop, kBackdropLook);
+    title_window(kBackdrop, " Skyvane ");
     win::w_open(kBackdrop);
     win::w_coff();
 
     while (lastChoice != 4) run_menu();
 
-    win::w_sclose(kBackdrop, 5);
+    win::w_sclose(kBackdrop, win::kCloseDissolve);
     win::w_undef(kBackdrop);
     // The menu defines its window on first use and every pass only closes it: drop the
     // definition too, so that no window record outlives the window system.

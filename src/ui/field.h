@@ -10,18 +10,20 @@ namespace ui {
 struct KOV_DATASTRUCTURE;
 using FieldFunction = int16_t (*)(int16_t index, int16_t event, KOV_DATASTRUCTURE* field);
 
+// The members a table leaves out take the defaults: no mask, the response right after the
+// prompt, no help number, no function; an entry of defaults ends a table.
 struct KOV_DATASTRUCTURE {
-    const char* prompt;  // null: no prompt; the response position must then be given
-    char* response;      // bufferLength + 1 bytes; null ends the form's array
-    const char* mask;    // bufferLength characters; null: free text
-    int16_t bufferLength;
-    int16_t promptX;
-    int16_t promptY;
-    int16_t responseX;  // -1 (either): right after the prompt; the form stores the place found
-    int16_t responseY;
-    int32_t userFlags;
-    int16_t helpIndex;
-    FieldFunction userFunction;
+    const char* prompt = nullptr;  // null: no prompt; the response position must then be given
+    char* response = nullptr;      // bufferLength + 1 bytes; null ends the form's array
+    const char* mask = nullptr;    // bufferLength characters; null: free text
+    int16_t bufferLength = 0;
+    int16_t promptX = 0;
+    int16_t promptY = 0;
+    int16_t responseX = -1;  // -1 (either): right after the prompt; the form stores the place
+    int16_t responseY = -1;
+    int32_t userFlags = 0;
+    int16_t helpIndex = 0;
+    FieldFunction userFunction = nullptr;
 };
 using KOV_DATA = KOV_DATASTRUCTURE;
 

@@ -358,6 +358,15 @@ int16_t m_control(int handle, int row, const char* text, int greyAttr) {
 int16_t m_menu(int handle, const char* const* items, int left, int top, int normalAttr,
                int borderAttr, int barAttr, int hotAttr, int greyAttr, int borderType, int effect,
                int selection, int mode) {
+    return m_menu(handle, items, left, top,
+                  MenuColours{normalAttr, borderAttr, barAttr, hotAttr, greyAttr}, borderType,
+                  effect, selection, mode);
+}
+
+int16_t m_menu(int handle, const char* const* items, int left, int top, const MenuColours& colours,
+               int borderType, int effect, int selection, int mode) {
+    const int normalAttr = colours.normal, borderAttr = colours.border, barAttr = colours.bar,
+              hotAttr = colours.hot, greyAttr = colours.grey;
     const int16_t savedWidth = __lineWidth;
     const int16_t savedMode = __mode;
     const int16_t* savedHelp = __helpIndex;

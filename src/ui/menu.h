@@ -37,6 +37,28 @@ constexpr int16_t M_HOTEXIT = 0x80;
 constexpr int16_t M_TOGGLE = 0x100;
 constexpr int16_t M_CLOSEBOX = 0x400;
 
+// First characters of control lines: never selectable, drawn by m_control.
+constexpr unsigned char M_SINGLELINE = 1;     // a single separator line
+constexpr unsigned char M_DOUBLELINE = 2;     // a double separator line
+constexpr unsigned char M_TEXT = 3;           // text from column 0, in the menu's notation
+constexpr unsigned char M_CENTRED = 4;        // text centred
+constexpr unsigned char M_COLOURTEXT = 5;     // attribute byte, then text from column 0
+constexpr unsigned char M_COLOURCENTRED = 6;  // attribute byte, then text centred
+constexpr unsigned char M_RIGHT = 7;          // text right-aligned
+constexpr unsigned char M_COLOURRIGHT = 8;    // attribute byte, then text right-aligned
+// A first character with this bit set greys the item out.
+constexpr unsigned char M_GREYED = 0x80;
+
+// The attributes of one menu: item text and the window's text, frame, bar, hot letters and
+// shortcuts, greyed items.
+struct MenuColours {
+    int normal;
+    int border;
+    int bar;
+    int hot;
+    int grey;
+};
+
 // Shortcut prefix codes for mapKey.
 constexpr int16_t M_CTRL = 221;
 constexpr int16_t M_ALT = 231;
@@ -45,6 +67,9 @@ constexpr int16_t M_SHIFT = 211;
 int16_t m_menu(int handle, const char* const* items, int left, int top, int normalAttr,
                int borderAttr, int barAttr, int hotAttr, int greyAttr, int borderType, int effect,
                int selection, int mode);
+// The same with the colours as one set.
+int16_t m_menu(int handle, const char* const* items, int left, int top, const MenuColours& colours,
+               int borderType, int effect, int selection, int mode);
 int16_t m_select(const char* const* items, int index);
 int16_t m_isactive(const char* const* items, int selection);
 int16_t m_active(char** items, int selection, int op);

@@ -33,7 +33,7 @@ int step_size() {
 
 void open_effect(WCB* w) {
     const int code = static_cast<int8_t>(w->effect);  // the byte is signed for this test
-    if (code < 0 || code == 2 || code == 3 || code == 4) {
+    if (code < 0 || (code > kOpenRollDown && code < kOpenPlain)) {
         errCode = kErrEffect;
         return;
     }
@@ -41,12 +41,12 @@ void open_effect(WCB* w) {
     auto draw = [&](int left, int top, int right, int bottom, int effect) {
         draw_frame(w, left, top, right, bottom, w->textAttr, w->borderAttr, w->border, effect);
     };
-    auto full = [&] { draw(l, t, r, b, code == 8 ? 5 : code); };
+    auto full = [&] { draw(l, t, r, b, code == kOpenExplodeFrames ? kOpenPlain : code); };
     const int step = step_size();
 
-    if (code == 5 || code == 7) {
+    if (code == kOpenPlain || code == kOpenUnfilled) {
         full();
-    } else if (code == 1) {
+    } else if (code == kOpenRollDown) {
         int bottom = std::min(t + 2 + shadow_of(w), b);
         do {
             pause(growRate);
@@ -54,7 +54,7 @@ void open_effect(WCB* w) {
             bottom += step;
         } while (bottom <= b);
         full();
-    } else if (code == 0) {
+    } else if (code == kOpenRollUp) {
         int top = std::max(b - 3, t);
         do {
             pause(growRate);
@@ -62,7 +62,7 @@ void open_effect(WCB* w) {
             top -= step;
         } while (top >= t);
         full();
-    } else {  // 6, 8 and above: explode from the centre
+    } else {  // kOpenExplode, kOpenExplodeFrames and above: from the centre
         int left = l + (r - l + 1) / 2;
         if (left != l) --left;
         int right = left + 2;
@@ -97,7 +97,7 @@ void restore_cell(int handle, int col, int row) {
     w_hrestore(handle, row, col, 1);
 }
 
-// 1: the window shrinks into its centre as a blank framed box, the screen under it showing
+// Implode: the window shrinks into its centre as a blank framed box, the screen under it showing
 // from the edges inward.
 void implode(WCB* w, int kept) {
     const int h = w->handle;
@@ -131,7 +131,7 @@ void implode(WCB* w, int kept) {
     for (int row = u; row <= v; ++row) w_hrestore(h, row, i, k - i + 1);
 }
 
-// 4: panels of the panel width, each clearing from its right edge to its left edge.
+// Panels of the panel width, each clearing from its right edge to its left edge.
 void panels(WCB* w, int kept) {
     const int h = w->handle;
     const int R = outer_width(w) - 1, B = outer_height(w) - 1;
@@ -147,7 +147,7 @@ void panels(WCB* w, int kept) {
     }
 }
 
-// 6: ring by ring from the outside in, every cell of the window restored at the end.
+// Spiral: ring by ring from the outside in, every cell of the window restored at the end.
 void spiral(WCB* w) {
     const int h = w->handle;
     int L = 0, T = 0, R = outer_width(w) - 1, B = outer_height(w) - 1;
@@ -214,8 +214,8 @@ int w_disint(int handle) {
 }
 
 int w_sclose(int handle, int effect) {
-    if (effect < 1 || effect > 6) return w_close(handle);
-    if (effect == 5) {
+    if (effect < kCloseImplode || effect > kCloseSpiral) return w_close(handle);
+    if (effect == kCloseDissolve) {
         int result = w_disint(handle);
         return result == kErrNotOpen || result == kErrUnknown ? result : 0;
     }
@@ -223,7 +223,7 @@ int w_sclose(int handle, int effect) {
     if (!w) return kErrUnknown;
     if (!w->isOpen || !linked(w) || w == screenWcb) return kErrNotOpen;
     const int R = outer_width(w) - 1, B = outer_height(w) - 1;
-    if (effect == 6) {
+    if (effect == kCloseSpiral) {
         spiral(w);
         return finish_close(w);
     }
@@ -231,26 +231,26 @@ int w_sclose(int handle, int effect) {
     const int kept = growRate;
     growRate = 0;
     switch (effect) {
-        case 1: {
+        case kCloseImplode: {
             const uint8_t keptShade = autoReshade;
             autoReshade = 0;
             implode(w, kept);
             autoReshade = keptShade;
             break;
         }
-        case 2:
+        case kCloseRowsUp:
             for (int row = B; row >= 0; --row) {
                 w_hrestore(handle, row, 0, R + 1);
                 pause(kept);
             }
             break;
-        case 3:
+        case kCloseRowsDown:
             for (int row = 0; row <= B; ++row) {
                 w_hrestore(handle, row, 0, R + 1);
                 pause(kept);
             }
             break;
-        case 4:
+        case kClosePanels:
             panels(w, kept);
             break;
     }

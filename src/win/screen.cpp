@@ -9,7 +9,7 @@
 namespace win {
 
 // clang-format off
-const uint8_t frameChars[13][6] = {
+const uint8_t frameChars[kFrameTypes][6] = {
     {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},  // blanks
     {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xC4},  // single line
     {0xD5, 0xB8, 0xD4, 0xBE, 0xB3, 0xCD},  // single vertical, double horizontal
@@ -25,7 +25,7 @@ const uint8_t frameChars[13][6] = {
     {0xCB, 0xCB, 0xC8, 0xBC, 0xBA, 0xCD},  // 4 with down-tees on top
 };
 
-const uint8_t titleBrackets[19][2] = {
+const uint8_t titleBrackets[kBracketStyles][2] = {
     {0x20, 0x20}, {0xB4, 0xC3}, {0xB5, 0xC6}, {0xB6, 0xC7}, {0xB9, 0xCC},
     {0xB0, 0xB0}, {0xB1, 0xB1}, {0xB2, 0xB2}, {0xDB, 0xDB}, {0xC4, 0xC4},
     {0xCD, 0xCD}, {0xDD, 0xDE}, {0x5B, 0x5D}, {0xAE, 0xAF}, {0x10, 0x11},
@@ -82,7 +82,7 @@ bool on_screen(int col, int row) {
 
 void screen_write(uint16_t seg, int col, int row, uint8_t ch, uint8_t attr) {
     if (!on_screen(col, row)) return;
-    if ((writeMode & 0x7F) == 2) {
+    if ((writeMode & kWriteModeMask) == kWriteBios) {
         if (col >= pc::kCols || row >= pc::kRows) return;
         pc::set_cursor_pos(static_cast<uint8_t>(col), static_cast<uint8_t>(row));
         pc::write_cell_at_cursor(ch, attr, 1);
@@ -97,7 +97,7 @@ void screen_write(uint16_t seg, int col, int row, uint8_t ch, uint8_t attr) {
 
 uint16_t screen_read(uint16_t seg, int col, int row) {
     if (!on_screen(col, row)) return pack(0x20, 0x07);
-    if ((writeMode & 0x7F) == 2) {
+    if ((writeMode & kWriteModeMask) == kWriteBios) {
         if (col >= pc::kCols || row >= pc::kRows) return pack(0x20, 0x07);
         pc::set_cursor_pos(static_cast<uint8_t>(col), static_cast<uint8_t>(row));
         pc::Cell c = pc::read_cell_at_cursor();
@@ -120,7 +120,7 @@ WCB* first_above(WCB* w) {
 
 // The save buffer cell of the nearest window above w that covers the position, or null.
 uint8_t* covering_cell(WCB* w, int col, int row) {
-    if (writeMode & 0x80) return nullptr;
+    if (writeMode & kWriteNoOcclusion) return nullptr;
     for (WCB* v = first_above(w); v != screenWcb; v = v->openUp) {
         if (v->videoSeg != w->videoSeg || !v->saveBuf) continue;
         if (col >= v->outerLeft && col <= v->outerRight && row >= v->outerTop &&
@@ -152,25 +152,25 @@ void draw_frame(WCB* w, int left, int top, int right, int bottom, uint8_t textAt
                 uint8_t borderAttr, uint8_t border, int effect) {
     const int s = (border & kShadow) ? 1 : 0;
     const int t = border & kFrameMask;
-    if (t >= 13) {
+    if (t >= kFrameTypes) {
         errCode = kErrFrame;
     } else {
-        if (t == 0) borderAttr = textAttr;
+        if (t == kFrameNone) borderAttr = textAttr;
         const uint8_t* f = frameChars[t];
-        put_cell(w, left, top, f[0], borderAttr);
-        put_cell(w, right - s, top, f[1], borderAttr);
-        put_cell(w, left, bottom - s, f[2], borderAttr);
-        put_cell(w, right - s, bottom - s, f[3], borderAttr);
+        put_cell(w, left, top, f[kTopLeft], borderAttr);
+        put_cell(w, right - s, top, f[kTopRight], borderAttr);
+        put_cell(w, left, bottom - s, f[kBottomLeft], borderAttr);
+        put_cell(w, right - s, bottom - s, f[kBottomRight], borderAttr);
         for (int r = top + 1; r <= bottom - 1 - s; ++r) {
-            put_cell(w, left, r, f[4], borderAttr);
-            put_cell(w, right - s, r, f[4], borderAttr);
+            put_cell(w, left, r, f[kVertical], borderAttr);
+            put_cell(w, right - s, r, f[kVertical], borderAttr);
         }
         for (int c = left + 1; c <= right - 1 - s; ++c) {
-            put_cell(w, c, top, f[5], borderAttr);
-            put_cell(w, c, bottom - s, f[5], borderAttr);
+            put_cell(w, c, top, f[kHorizontal], borderAttr);
+            put_cell(w, c, bottom - s, f[kHorizontal], borderAttr);
         }
     }
-    if (effect <= 6)
+    if (effect < kOpenUnfilled)
         for (int r = top + 1; r <= bottom - 1 - s; ++r)
             for (int c = left + 1; c <= right - 1 - s; ++c) put_cell(w, c, r, 0x20, textAttr);
     if (s) {
@@ -189,31 +189,31 @@ void draw_frame(WCB* w, int left, int top, int right, int bottom, uint8_t textAt
 int draw_title(WCB* w) {
     const int L = w->titleLen;
     if (!w->hasTitle || !(L + 2 < w->outerRight - w->outerLeft)) return 0;
-    if (w->titleBracket > 18) return 0;  // no such bracket style
+    if (w->titleBracket >= kBracketStyles) return 0;  // no such bracket style
     const int s = shadow_of(w);
     int row, col;
     switch (w->titlePos) {
-        case 0:
+        case kTitleTopLeft:
             row = w->outerTop;
             col = w->outerLeft + 2;
             break;
-        case 1:
+        case kTitleTopRight:
             row = w->outerTop;
             col = w->outerRight - 4 - L;
             break;
-        case 2:
+        case kTitleTopCentre:
             row = w->outerTop;
             col = w->outerLeft + (w->outerRight - w->outerLeft - L - 2 * s) / 2;
             break;
-        case 3:
+        case kTitleBottomLeft:
             row = w->outerBottom - s;
             col = w->outerLeft + 2;
             break;
-        case 4:
+        case kTitleBottomRight:
             row = w->outerBottom - s;
             col = w->outerRight - (s ? 4 : 6) - L;
             break;
-        case 5:
+        case kTitleBottomCentre:
             row = w->outerBottom - s;
             col = w->outerLeft + (w->outerRight - w->outerLeft - L) / 2;
             break;
@@ -237,10 +237,11 @@ void restore_corners(WCB* w) {
 }
 
 void fixshade(WCB* w) {
-    if (writeMode & 0x80) return;
+    if (writeMode & kWriteNoOcclusion) return;
     WCB* v = (w == screenWcb) ? w->defPrev : w;
     while (v && v != screenWcb) {
-        if (v->isOpen && v->saveBuf && (v->border & (kShadow | kSeeThrough)) == 0xC0) {
+        if (v->isOpen && v->saveBuf &&
+            (v->border & (kShadow | kSeeThrough)) == (kShadow | kSeeThrough)) {
             const int R = outer_width(v) - 1, B = outer_height(v) - 1;
             for (int r = 1; r <= B; ++r)
                 put_cell(v, v->outerRight, v->outerTop + r, saved_at(v, R, r)[0], shadeAttr);
@@ -288,7 +289,7 @@ void scroll(WCB* w, int direction) {
     if (L > R || T > B) return;
     const uint8_t a = w->textAttr;
     switch (direction) {
-        case 0:
+        case kDirUp:
             if (bios_scroll_ok(w)) {
                 pc::scroll_up(1, a, w->textTop, w->textLeft, w->textBottom, w->textRight);
                 break;
@@ -297,7 +298,7 @@ void scroll(WCB* w, int direction) {
                 for (int c = L; c <= R; ++c) copy_cell(w, c, r + 1, c, r);
             for (int c = L; c <= R; ++c) put_cell(w, c, B, 0x20, a);
             break;
-        case 1:
+        case kDirDown:
             if (bios_scroll_ok(w)) {
                 pc::scroll_down(1, a, w->textTop, w->textLeft, w->textBottom, w->textRight);
                 break;
@@ -306,13 +307,13 @@ void scroll(WCB* w, int direction) {
                 for (int c = L; c <= R; ++c) copy_cell(w, c, r - 1, c, r);
             for (int c = L; c <= R; ++c) put_cell(w, c, T, 0x20, a);
             break;
-        case 2:
+        case kDirLeft:
             for (int r = T; r <= B; ++r) {
                 for (int c = L; c < R; ++c) copy_cell(w, c + 1, r, c, r);
                 put_cell(w, R, r, 0x20, a);
             }
             break;
-        case 3:
+        case kDirRight:
             for (int r = T; r <= B; ++r) {
                 for (int c = R; c > L; --c) copy_cell(w, c - 1, r, c, r);
                 put_cell(w, L, r, 0x20, a);
@@ -325,7 +326,7 @@ void scroll(WCB* w, int direction) {
 }
 
 int w_scroll(int handle, int direction) {
-    if (direction < 0 || direction > 3) return 0;
+    if (direction < kDirUp || direction > kDirRight) return 0;
     WCB* w = open_wcb(handle);
     if (!w) return 0;
     scroll(w, direction);
@@ -402,8 +403,8 @@ int w_hline(int handle, int row, int style) {
     if (!w) return 0;
     if (!w->isOpen || !linked(w) || row < 0 || row >= outer_height(w)) return 0;
     int type = w->border & kFrameMask;
-    if (type >= 9 && type <= 12) type -= 8;
-    const uint8_t* g = hlineChars[(type < 3 ? 0 : 2) + (style == 1 ? 1 : 0)];
+    if (type >= kFrameSingleTee && type <= kFrameDoubleTee) type -= kFrameSingleTee - kFrameSingle;
+    const uint8_t* g = hlineChars[(type < kFrameDoubleSingle ? 0 : 2) + (style == 1 ? 1 : 0)];
     const int s = shadow_of(w);
     const int r = w->outerTop + row;
     const uint8_t a = w->borderAttr;
@@ -419,14 +420,14 @@ int w_hline(int handle, int row, int style) {
 int w_box(int handle, int left, int top, int right, int bottom, int textAttr, int borderAttr,
           int border) {
     WCB* w = open_wcb(handle);
-    if (!w || w->border == 7) return 0;
+    if (!w || w->border == kFrameDarkShade) return 0;
     // The box must lie inside the window.
     if (left < 0 || top < 0 || left > right || top > bottom || right >= outer_width(w) ||
         bottom >= outer_height(w))
         return 0;
     draw_frame(w, w->outerLeft + left, w->outerTop + top, w->outerLeft + right,
                w->outerTop + bottom, static_cast<uint8_t>(textAttr),
-               static_cast<uint8_t>(borderAttr), static_cast<uint8_t>(border), 5);
+               static_cast<uint8_t>(borderAttr), static_cast<uint8_t>(border), kOpenPlain);
     auto_reshade(w);
     return 1;
 }
@@ -434,7 +435,7 @@ int w_box(int handle, int left, int top, int right, int bottom, int textAttr, in
 int w_bputs(int handle, int where, int column, int attr, const char* text) {
     WCB* w = open_wcb(handle);
     if (!w || !text) return 0;
-    const int row = where == 1 ? w->outerTop : w->outerBottom - shadow_of(w);
+    const int row = where == kBputsTop ? w->outerTop : w->outerBottom - shadow_of(w);
     const uint8_t a = map_colour(attr);
     for (int c = w->outerLeft + column; *text && c <= w->outerRight; ++c, ++text)
         if (c >= w->outerLeft) put_cell(w, c, row, static_cast<uint8_t>(*text), a);
@@ -461,11 +462,11 @@ int w_getwrite() {
 }
 
 int w_overlap(int flag) {
-    int old = (writeMode & 0x80) ? 0 : 1;
+    int old = (writeMode & kWriteNoOcclusion) ? 0 : 1;
     if (flag == 0)
-        writeMode |= 0x80;
+        writeMode |= kWriteNoOcclusion;
     else
-        writeMode &= 0x7F;
+        writeMode &= kWriteModeMask;
     return old;
 }
 

@@ -20,7 +20,7 @@ namespace {
 void next_row(WCB* w, int& r) {
     ++r;
     if (r > w->textBottom) {
-        scroll(w, 0);
+        scroll(w, kDirUp);
         r = w->textBottom;
     }
 }
@@ -155,7 +155,7 @@ int w_putc(int handle, int ch) {
         w->curCol = 0;
         ++w->curRow;
         if (w->curRow > H - 1) {
-            scroll(w, 0);
+            scroll(w, kDirUp);
             w->curRow = static_cast<uint8_t>(H - 1);
         }
     }

@@ -103,7 +103,7 @@ int open_plain(int handle) {
     WCB* w = find_wcb(handle);
     if (!w) return 0;
     uint8_t kept = w->effect;
-    w->effect = 5;
+    w->effect = kOpenPlain;
     int result = w_open(handle);
     w->effect = kept;
     return result;
@@ -244,7 +244,7 @@ void w_init() {
                 activeSeg = pc::kMonoSeg;
             } else {
                 activeSeg = pc::kColourSeg;
-                if (adapter() < 2) writeMode = 1;
+                if (adapter() < 2) writeMode = kWriteRetrace;
             }
             s->videoSeg = activeSeg;
 
@@ -472,19 +472,19 @@ int w_move(int handle, int direction) {
     int dx = 0, dy = 0;
     bool edge = false;
     switch (direction) {
-        case 0:
+        case kDirUp:
             dy = -1;
             edge = w->outerTop == 0;
             break;
-        case 1:
+        case kDirDown:
             dy = 1;
             edge = w->outerBottom >= lastRow;
             break;
-        case 2:
+        case kDirLeft:
             dx = -1;
             edge = w->outerLeft == 0;
             break;
-        case 3:
+        case kDirRight:
             dx = 1;
             edge = w->outerRight >= screenWcb->outerRight;
             break;

@@ -40,10 +40,10 @@ struct WCB {
     uint8_t border;  // bits 0-5 frame type, bit 6 see-through shadow, bit 7 shadow
     uint8_t titleLen;
     uint8_t titleText[80];  // not terminated
-    uint8_t titlePos;       // 0..5
+    uint8_t titlePos;       // kTitleTopLeft..kTitleBottomCentre
     uint8_t titleAttr;
     uint8_t hasTitle;
-    uint8_t titleBracket;  // 0..18
+    uint8_t titleBracket;  // below kBracketStyles
     uint8_t isOpen;
     uint8_t rowBytes;  // 2 x outer width
     uint8_t rowCount;  // outer height
@@ -51,10 +51,125 @@ struct WCB {
     uint8_t reserved[12];
 };
 
-// Border byte bits.
+// ---- Codes callers pass ---------------------------------------------------------------------
+// Border byte: the frame type in bits 0-5, a drop shadow in bit 7, made see-through by bit 6.
 constexpr uint8_t kShadow = 0x80;
 constexpr uint8_t kSeeThrough = 0x40;
 constexpr uint8_t kFrameMask = 0x3F;
+
+// Frame types, the rows of frameChars.
+constexpr uint8_t kFrameNone = 0;  // blanks; the text area is the whole rectangle
+constexpr uint8_t kFrameSingle = 1;
+constexpr uint8_t kFrameSingleDouble = 2;  // single vertical, double horizontal
+constexpr uint8_t kFrameDoubleSingle = 3;  // double vertical, single horizontal
+constexpr uint8_t kFrameDouble = 4;
+constexpr uint8_t kFrameLightShade = 5;
+constexpr uint8_t kFrameMediumShade = 6;
+constexpr uint8_t kFrameDarkShade = 7;
+constexpr uint8_t kFrameBlock = 8;
+// The four line frames again, with down-tees for the top corners.
+constexpr uint8_t kFrameSingleTee = 9;
+constexpr uint8_t kFrameSingleDoubleTee = 10;
+constexpr uint8_t kFrameDoubleSingleTee = 11;
+constexpr uint8_t kFrameDoubleTee = 12;
+constexpr int kFrameTypes = 13;
+
+// The places of a frame's characters in a row of frameChars.
+enum FramePart : int { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kVertical, kHorizontal };
+
+// Opening effects (the effect of w_def). 2, 3, 4 and negative codes are refused (kErrEffect);
+// codes above kOpenExplodeFrames explode in frames and leave the inside unfilled at the end.
+constexpr int kOpenRollUp = 0;         // from the bottom edge
+constexpr int kOpenRollDown = 1;       // from the top edge
+constexpr int kOpenPlain = 5;          // frame, fill and shadow at once
+constexpr int kOpenExplode = 6;        // from the centre, every step filled
+constexpr int kOpenUnfilled = 7;       // at once, the inside showing what was under it
+constexpr int kOpenExplodeFrames = 8;  // from the centre in frames, filled at the end
+
+// Closing effects of w_sclose; any other code is a plain w_close.
+constexpr int kCloseImplode = 1;   // a blank framed box shrinking into the centre
+constexpr int kCloseRowsUp = 2;    // row by row from the bottom
+constexpr int kCloseRowsDown = 3;  // row by row from the top
+constexpr int kClosePanels = 4;    // panels of the panel width, right to left
+constexpr int kCloseDissolve = 5;  // cell by cell at random
+constexpr int kCloseSpiral = 6;    // ring by ring from the outside in
+
+// Title positions (w_title).
+constexpr int kTitleTopLeft = 0;
+constexpr int kTitleTopRight = 1;
+constexpr int kTitleTopCentre = 2;
+constexpr int kTitleBottomLeft = 3;
+constexpr int kTitleBottomRight = 4;
+constexpr int kTitleBottomCentre = 5;
+
+// Title bracket styles, the rows of titleBrackets: the characters left and right of a title.
+constexpr int kBracketBlank = 0;
+constexpr int kBracketSingleTee = 1;        // tees into a single frame
+constexpr int kBracketSingleDoubleTee = 2;  // single vertical, double horizontal
+constexpr int kBracketDoubleSingleTee = 3;  // double vertical, single horizontal
+constexpr int kBracketDoubleTee = 4;        // the title reads as set into a double frame
+constexpr int kBracketLightShade = 5;
+constexpr int kBracketMediumShade = 6;
+constexpr int kBracketDarkShade = 7;
+constexpr int kBracketBlock = 8;
+constexpr int kBracketSingleLine = 9;
+constexpr int kBracketDoubleLine = 10;
+constexpr int kBracketHalfBlocks = 11;
+constexpr int kBracketSquare = 12;
+constexpr int kBracketGuillemets = 13;
+constexpr int kBracketTriangles = 14;  // pointing at the title
+constexpr int kBracketSingleCross = 15;
+constexpr int kBracketCrossDoubleVertical = 16;
+constexpr int kBracketCrossDoubleHorizontal = 17;
+constexpr int kBracketDoubleCross = 18;
+constexpr int kBracketStyles = 19;
+
+// Directions of w_move and w_scroll.
+constexpr int kDirUp = 0;
+constexpr int kDirDown = 1;
+constexpr int kDirLeft = 2;
+constexpr int kDirRight = 3;
+
+// Frame rows of w_bputs.
+constexpr int kBputsBottom = 0;  // any value but kBputsTop
+constexpr int kBputsTop = 1;
+
+// Write modes (w_setwrite): how cells reach the screen, and the bit that writes through the
+// windows above (w_overlap(0)).
+constexpr uint8_t kWriteDirect = 0;
+constexpr uint8_t kWriteRetrace = 1;  // the colour CGA's snow-free store
+constexpr uint8_t kWriteBios = 2;
+constexpr uint8_t kWriteModeMask = 0x7F;
+constexpr uint8_t kWriteNoOcclusion = 0x80;
+
+// PC text colours, and an attribute from a foreground and a background.
+enum Colour : uint8_t {
+    kBlack,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kLightGrey,
+    kDarkGrey,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kWhite,
+};
+constexpr uint8_t text_attr(Colour fg, Colour bg) {
+    return static_cast<uint8_t>(bg << 4 | fg);
+}
+constexpr Colour foreground(uint8_t attr) {
+    return static_cast<Colour>(attr & 0x0F);
+}
+constexpr Colour background(uint8_t attr) {
+    return static_cast<Colour>(attr >> 4);
+}
 
 // Error codes (w_geterr).
 constexpr int kErrNone = -1;
@@ -85,8 +200,8 @@ extern uint8_t cursorShown;
 extern uint16_t activeSeg;  // videoseg()
 extern uint8_t lastRow;     // lowest row a window may move to
 extern uint8_t colorMap[256];
-extern const uint8_t frameChars[13][6];
-extern const uint8_t titleBrackets[19][2];
+extern const uint8_t frameChars[kFrameTypes][6];
+extern const uint8_t titleBrackets[kBracketStyles][2];
 extern const uint8_t hlineChars[4][3];
 extern uint32_t dissolveState;  // random generator of the dissolve, kept across dissolves
 // Called after every pause between two steps of an effect, with its milliseconds; null unless
