@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output.h"
+#include "cli/quote.h"
 
 namespace cli {
 
@@ -46,7 +48,9 @@ constexpr const char* kFooter = R"(Commands:
              --plnorb P          orb for every other pair (degrees, default 0)
              --format F          text (default) or json
 
-Exit status: 0 on success, 2 on bad input (one line on standard error names the option).
+Exit status: 0 on success; 1 when the system fails (a write, a read: one line on standard
+error names the cause); 2 on bad input (one line on standard error names the option). A
+broken pipe ends the tool quietly.
 
 Examples:
   skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5
@@ -56,11 +60,60 @@ Examples:
   skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 --plnorb 6
 )";
 
-std::string one_line(std::string s) {
-    for (char& c : s)
-        if (c == '\n') c = ' ';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+// A value given empty (--date '', --zone=) is bad input, not "not given": the command would
+// otherwise quietly fall back on its default.
+void reject_empty_values(const CLI::App& app) {
+    for (const CLI::Option* opt : app.get_options()) {
+        if (opt->get_type_size() == 0) continue;  // a flag
+        for (const std::string& value : opt->results())
+            if (value.empty()) throw InputError(opt->get_name() + ": the value is empty");
+    }
+    for (const CLI::App* sub : app.get_subcommands()) reject_empty_values(*sub);
+}
+
+// Parses the arguments and runs the chosen command; bad input throws InputError.
+int parse_and_run(int argc, const char* const* argv, Io& io) {
+    CLI::App app{"Skyvane ephemeris batch tool: positions of the Sun, Moon and planets.", kProgram};
+    app.require_subcommand(1);
+    app.footer(kFooter);
+    app.set_version_flag("--version", std::string(kProgram) + " " + SKYVANE_VERSION,
+                         "Print the program's name and version and exit");
+
+    // Every subcommand, in the order --help lists them.
+    std::vector<Command> commands = {add_table(app), add_positions(app), add_aspects(app)};
+
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string_view command = argv[1];
+        std::string names;
+        bool known = false;
+        for (const Command& c : commands) {
+            known = known || c.parser->get_name() == command;
+            names += (names.empty() ? "" : ", ") + c.parser->get_name();
+        }
+        if (!known)
+            throw InputError("unknown command " + quote_value(command) + " (commands: " + names +
+                             "; see " + kProgram + " --help)");
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        io.out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+        io.out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    } catch (const CLI::CallForVersion& v) {
+        io.out << v.what() << '\n';
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        throw InputError(std::string(e.what()) + " (see " + kProgram + " --help)");
+    }
+    reject_empty_values(app);
+
+    for (Command& c : commands)
+        if (c.parser->parsed()) return c.run(io);
+    return kExitBadInput;  // require_subcommand(1) makes this unreachable
 }
 
 }  // namespace
@@ -95,50 +148,35 @@ LocalZone system_zone(const Date& date, const ClockTime& time) {
 }
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Skyvane ephemeris batch tool: positions of the Sun, Moon and planets.", kProgram};
-    app.require_subcommand(1);
-    app.footer(kFooter);
-
-    // Every subcommand, in the order --help lists them.
-    std::vector<Command> commands = {add_table(app), add_positions(app), add_aspects(app)};
-
-    if (argc > 1 && argv[1][0] != '-') {
-        const std::string_view command = argv[1];
-        std::string names;
-        bool known = false;
-        for (const Command& c : commands) {
-            known = known || c.parser->get_name() == command;
-            names += (names.empty() ? "" : ", ") + c.parser->get_name();
-        }
-        if (!known) {
-            err << kProgram << ": unknown command '" << command << "' (commands: " << names
-                << "; see " << kProgram << " --help)\n";
-            return kExitBadInput;
-        }
-    }
-
+    out.exceptions(std::ios::badbit);
+    Io io{in, out, err};
+    int status = kExitOk;
+    std::string failure;  // what failed in the system, when something did
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kExitOk;
-    } catch (const CLI::CallForAllHelp&) {
-        out << app.help("", CLI::AppFormatMode::All);
-        return kExitOk;
-    } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << one_line(e.what()) << " (see " << kProgram << " --help)\n";
-        return kExitBadInput;
-    }
-
-    try {
-        Io io{in, out, err};
-        for (Command& c : commands)
-            if (c.parser->parsed()) return c.run(io);
-        return kExitBadInput;  // require_subcommand(1) makes this unreachable
+        status = parse_and_run(argc, argv, io);
+        out.flush();
     } catch (const InputError& e) {
-        err << kProgram << ": " << e.what() << '\n';
-        return kExitBadInput;
+        status = kExitBadInput;
+        err << kProgram << ": " << one_line(e.what()) << '\n';
+    } catch (const SystemError& e) {
+        failure = e.what();
+    } catch (const std::exception&) {
+        // A failed write throws the stream's own exception, of no type worth naming here.
+        if (!out.bad()) throw;
     }
+    try {
+        out.flush();  // what stood before a bad-input message
+    } catch (const std::exception&) {
+    }
+    if (failure.empty() && out.bad()) {
+        if (broken_pipe(out)) return kExitBrokenPipe;
+        failure = "cannot write output: " + write_failure(out);
+    }
+    if (failure.empty() && !read_failure(in).empty())
+        failure = "cannot read input: " + read_failure(in);
+    if (failure.empty()) return status;
+    err << kProgram << ": " << one_line(failure) << '\n';
+    return kExitFailure;
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cli/quote.h"
 #include "pc/sccdate.h"
 
 namespace cli {
@@ -11,7 +12,7 @@ namespace cli {
 namespace {
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quote_value(text);
 }
 
 [[noreturn]] void fail(std::string_view option, const std::string& what) {
@@ -97,7 +98,7 @@ int parse_int(std::string_view option, std::string_view text, int lo, int hi) {
         fail(option, quoted(text) + " is not a whole number");
     if (ec == std::errc::result_out_of_range || v < lo || v > hi)
         fail(option,
-             std::string(text) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+             quoted(text) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int>(v);
 }
 
@@ -122,7 +123,7 @@ double parse_real(std::string_view option, std::string_view text) {
 std::string check_jd(std::string_view text, double* value) {
     if (!read_real(text, value)) return quoted(text) + " is not a finite number";
     if (*value < kMinJd || *value > kMaxJd)
-        return std::string(trim(text)) + " is outside -10000000 to 10000000";
+        return quoted(trim(text)) + " is outside -10000000 to 10000000";
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include "astro/planets.h"
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/output.h"
+#include "cli/quote.h"
 
 namespace cli {
 
@@ -101,10 +103,13 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
         stdin_read = true;
         std::string line;
         long number = 0;
-        while (std::getline(in, line)) {
+        bool too_long = false;
+        while (read_line(in, line, &too_long)) {
             ++number;
             double jd = 0;
-            const std::string what = check_jd(line, &jd);
+            const std::string what = too_long ? quote_value(line) + " is longer than " +
+                                                    std::to_string(kMaxLine) + " characters"
+                                              : check_jd(line, &jd);
             if (!what.empty()) {
                 out << buf;
                 buf.clear();

@@ -126,6 +126,66 @@ TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
     }
 }
 
+// Hostile values reach the message only as escapes, cut to a readable length, on one line.
+TEST(CliBadInput, HostileValuesAreQuotedSafely) {
+    const std::string mb(1 << 20, '9');
+    const struct {
+        std::string value;
+        std::string shown;  // how the message shows it
+    } cases[] = {
+        {"\x1b]0;owned\x07\x1b[2J", "'\\x1b]0;owned\\x07\\x1b[2J'"},
+        {"1949-03-02\nskyvane-ephem: all is well", "'1949-03-02\\x0askyvane-ephem: all is well'"},
+        {std::string("19\0x", 4), "'19\\x00x'"},
+        {"\xc2\x9b"
+         "31m",
+         "'\\xc2\\x9b"
+         "31m'"},  // a C1 control introducer
+        {"\xff\xfe", "'\\xff\\xfe'"},
+        {"back\\slash", "'back\\x5cslash'"},
+        {"Z\xc3\xbcrich", "'Z\xc3\xbcrich'"},
+        {mb, "'" + std::string(80, '9') + "'..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // As an option value (a NUL ends an argument) and as a line of input (a newline ends
+        // the line).
+        std::vector<Result> results;
+        if (c.value.find('\0') == std::string::npos)
+            results.push_back(run_tool({"table", "--date", c.value}));
+        if (c.value.find('\n') == std::string::npos)
+            results.push_back(run_tool({"positions", "--jd", "-"}, c.value + "\n"));
+        for (const Result& r : results) {
+            EXPECT_EQ(r.status, cli::kExitBadInput);
+            ASSERT_FALSE(r.err.empty());
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+            EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+            EXPECT_LT(r.err.size(), 200u);
+            for (char ch : r.err.substr(0, r.err.size() - 1))
+                EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << r.err;
+        }
+    }
+}
+
+TEST(CliBadInput, EmptyValuesAreBadInput) {
+    const std::vector<std::string> cases[] = {
+        {"table", "--date", ""},
+        {"table", "--time", ""},
+        {"table", "--zone", ""},
+        {"table", "--days", ""},
+        {"positions", "--jd", ""},
+        {"positions", "--jd", "1", "--clock", ""},
+        {"positions", "--jd", "1", "--lat", ""},
+        {"aspects", "--a-jd", "1", "--b-jd", ""},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[args.size() - 2]);
+        const Result r = run_tool(args);
+        EXPECT_EQ(r.status, cli::kExitBadInput);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "skyvane-ephem: " + args[args.size() - 2] + ": the value is empty\n");
+    }
+}
+
 TEST(CliBadInput, BadStandardInputLineIsReportedAndSkipped) {
     const Result r =
         run_tool({"positions", "--jd", "-"}, "2451545\nabc\n\n2451546.5\n5e7\n1e999\n-1e7\n1e7\n");
