@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/ascii.h"
 #include "ui/key.h"
 #include "ui/menu.h"
 #include "win/win.h"
 
 namespace ui {
+
+using pc::ascii::in_list;
+using pc::ascii::is_digit;
+using pc::ascii::is_letter;
+using pc::ascii::lower;
+using pc::ascii::upper;
 
 int16_t __fieldIndex = 0;
 int16_t __fieldGoto = 0;
@@ -20,27 +27,6 @@ namespace {
 
 constexpr int16_t kDefaultExits[] = {K_ESC, K_UP, K_DOWN, K_ENTER, K_TAB, K_SHIFTTAB, 0};
 const int16_t* exitList = kDefaultExits;
-
-bool in_list(const int16_t* list, int16_t key) {
-    if (!list) return false;
-    for (; *list; ++list) {
-        if (*list == key) return true;
-    }
-    return false;
-}
-
-bool is_letter(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(int c) {
-    return c >= '0' && c <= '9';
-}
-int lower(int c) {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-int upper(int c) {
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
 
 bool editable(char m) {
     return m && std::strchr("#AUL9ul", m) != nullptr;

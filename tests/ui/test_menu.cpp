@@ -153,7 +153,7 @@ TEST_F(MenuTest, SeparatorIsSkippedAndNotCounted) {
     EXPECT_EQ(ui::m_select(items, 1), 1);
 }
 
-TEST_F(MenuTest, GreyedItemsAreSkippedAndRefuseTheirHotKey) {
+TEST_F(MenuTest, GreyedItemsAreSkippedByTheArrowsAndReachedByHomeAndTheirHotKey) {
     char a[] = "&Alpha";
     char b[] = "&Beta";
     char c[] = "&Gamma";
@@ -167,20 +167,38 @@ TEST_F(MenuTest, GreyedItemsAreSkippedAndRefuseTheirHotKey) {
     EXPECT_EQ(ui::m_active(items, 4, 0), -1);
     EXPECT_EQ(ui::m_active(items, 1, 7), -1);
 
+    // Down and Up pass over it.
     keys({"Down", "Enter"});
     EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 1, 0x86), 3);
-    const unsigned before = pc::headless::beep_requests();
-    keys({"b", "Enter"});
-    EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 1, 0x86), 1);
-    EXPECT_EQ(pc::headless::beep_requests(), before + 1);
-    // Starting on the greyed item puts the bar on the first normal one.
+    keys({"Up", "Enter"});
+    EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 3, 0x86), 1);
+    // Starting on it puts the bar on the first normal item; it is drawn in the greyed
+    // attribute with its first character restored.
     keys({"Enter"});
     EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 2, 0x86), 1);
-    // Drawn in the greyed attribute with its first character restored.
     win::WCB* w = win::w_wcb(5);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(text(w->textTop + 1, 11, 16), " Beta ");
     EXPECT_EQ(attr(12, w->textTop + 1), 0x18);
+    // Its hot key reaches it like any other: with mode 0x80 it is chosen at once, no beep.
+    const unsigned before = pc::headless::beep_requests();
+    keys({"b"});
+    EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 1, 0x86), 2);
+    EXPECT_EQ(pc::headless::beep_requests(), before);
+    EXPECT_EQ(pc::headless::keys_left(), 0u);
+    // Home takes the bar to the first item, greyed or not, which shows under the bar with its
+    // hot letter; End to the last normal one.
+    EXPECT_EQ(ui::m_active(items, 1, 0), 0);
+    keys({"End", "Home", "Enter"});
+    EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 3, 0x86), 1);
+    EXPECT_EQ(text(w->textTop, 11, 17), " Alpha ");
+    EXPECT_EQ(attr(12, w->textTop), 0x0e);
+    EXPECT_EQ(attr(13, w->textTop), 0x0f);
+    keys({"Home", "End", "Enter"});
+    EXPECT_EQ(ui::m_menu(5, items, 10, 5, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0xc1, 5, 3, 0x86), 3);
+    // Taking the bar off the greyed item leaves it greyed.
+    EXPECT_EQ(text(w->textTop, 11, 17), " Alpha ");
+    EXPECT_EQ(attr(13, w->textTop), 0x18);
 
     EXPECT_EQ(ui::m_active(items, 2, 1), 1);
     EXPECT_EQ(ui::m_active(items, 2, 1), 0);
