@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "pc/ascii.h"
 #include "ui/key.h"
@@ -147,192 +148,267 @@ char w_pad(char ch) {
     return old;
 }
 
-int16_t w_getmask(int handle, char* buffer, int length, const char* mask) {
-    if (!buffer || length <= 0) return 0;
-    if (!mask) return w_gets(handle, buffer, length);
-    const int sx = win::w_getx(handle);
-    const int sy = win::w_gety(handle);
-    // A mask shorter than the field leaves the places past its end alone.
-    const int n = static_cast<int>(strnlen(mask, static_cast<std::size_t>(length)));
-    clear_tail(buffer, length);
+namespace {
 
-    int firstEd = -1;
-    int lastEd = -1;
-    for (int i = 0; i < n; ++i) {
-        if (editable(mask[i])) {
-            if (firstEd < 0) firstEd = i;
-            lastEd = i;
+// One edit of a response under a mask: the positions whose mask character is in the set are
+// editable, the others hold their literal.
+class MaskEdit {
+  public:
+    MaskEdit(char* buffer, int length, const char* mask)
+        : buffer_(buffer),
+          mask_(mask),
+          // A mask shorter than the field leaves the places past its end alone.
+          n_(static_cast<int>(strnlen(mask, static_cast<std::size_t>(length)))) {
+        for (int i = 0; i < n_; ++i) {
+            if (editable(mask_[i])) {
+                if (firstEd_ < 0) firstEd_ = i;
+                lastEd_ = i;
+            }
         }
+        pos_ = firstEd_;
     }
-    auto prev_editable = [&](int p) {
-        for (int i = p - 1; i >= firstEd; --i) {
-            if (editable(mask[i])) return i;
-        }
-        return p;
-    };
-    auto next_editable = [&](int p) {
-        for (int i = p + 1; i < n; ++i) {
-            if (editable(mask[i])) return i;
-        }
-        return p;
-    };
-    auto delete_at = [&](int p) {
-        int end = p;
-        while (end + 1 < n && editable(mask[end + 1])) ++end;
-        for (int i = p; i < end; ++i) buffer[i] = buffer[i + 1];
-        buffer[end] = ' ';
-    };
 
-    CursorShape shape;
-    int pos = firstEd;
-    for (;;) {
+    // Shows the field from (sx, sy): literals copied into the buffer, empty places as the
+    // edit pad; the cursor on the current place.
+    void draw(int handle, int sx, int sy) {
         {
             NoWrap nowrap;
             win::w_pos(handle, sx, sy);
-            for (int i = 0; i < n; ++i) {
-                if (!editable(mask[i])) {
-                    buffer[i] = mask[i];
-                    win::w_putc(handle, static_cast<unsigned char>(mask[i]));
+            for (int i = 0; i < n_; ++i) {
+                if (!editable(mask_[i])) {
+                    buffer_[i] = mask_[i];
+                    win::w_putc(handle, static_cast<unsigned char>(mask_[i]));
                 } else {
-                    const char c = buffer[i];
+                    const char c = buffer_[i];
                     win::w_putc(handle,
                                 static_cast<unsigned char>(c == ' ' || c == '\0' ? __editPad : c));
                 }
             }
         }
-        place_cursor(handle, sx + (pos < 0 ? 0 : pos), sy);
+        place_cursor(handle, sx + (pos_ < 0 ? 0 : pos_), sy);
+    }
 
+    // Acts on a key that does not end the edit.
+    void key(int16_t key) {
+        if (pos_ < 0) return;  // a mask of literals only: nothing to edit
+        static constexpr struct {
+            int16_t key;
+            void (MaskEdit::*act)();
+        } kKeys[] = {
+            {K_BACKSPACE, &MaskEdit::backspace},
+            {K_DEL, &MaskEdit::del},
+            {K_HOME, &MaskEdit::home},
+            {K_LEFT, &MaskEdit::left},
+            {K_RIGHT, &MaskEdit::right},
+            {K_END, &MaskEdit::end},
+            {K_INS, &MaskEdit::ins},
+        };
+        for (const auto& k : kKeys) {
+            if (k.key == key) {
+                (this->*k.act)();
+                return;
+            }
+        }
+        if (key >= 32 && key <= 126) type(key);
+    }
+
+  private:
+    int previous(int p) const {
+        for (int i = p - 1; i >= firstEd_; --i)
+            if (editable(mask_[i])) return i;
+        return p;
+    }
+    int next(int p) const {
+        for (int i = p + 1; i < n_; ++i)
+            if (editable(mask_[i])) return i;
+        return p;
+    }
+    // Within the run of editable places from p, the following characters shift left and a
+    // blank fills its last place.
+    void delete_at(int p) {
+        int e = p;
+        while (e + 1 < n_ && editable(mask_[e + 1])) ++e;
+        for (int i = p; i < e; ++i) buffer_[i] = buffer_[i + 1];
+        buffer_[e] = ' ';
+    }
+
+    void backspace() {
+        pos_ = previous(pos_);
+        delete_at(pos_);
+    }
+    void del() { delete_at(pos_); }
+    void home() { pos_ = firstEd_; }
+    void left() { pos_ = previous(pos_); }
+    void right() { pos_ = next(pos_); }
+    // Back from the last place over empty places and literals, then one editable place on.
+    void end() {
+        int p = n_ - 1;
+        while (p >= 0 && (buffer_[p] == ' ' || buffer_[p] == '\0' || !editable(mask_[p]))) --p;
+        pos_ = p < 0 ? firstEd_ : next(p);
+        if (pos_ > lastEd_) pos_ = lastEd_;
+    }
+    void ins() { shape_.toggle(); }
+    // A character the place accepts is stored in the mask's case, and a queued Right moves
+    // the cursor on; any other beeps.
+    void type(int16_t key) {
+        const int c = accept(mask_[pos_], key);
+        if (c < 0) {
+            win::noise(20, 1300);
+            return;
+        }
+        buffer_[pos_] = static_cast<char>(c);
+        k_playkey(K_RIGHT);
+    }
+
+    char* buffer_;
+    const char* mask_;
+    int n_;
+    int firstEd_ = -1;
+    int lastEd_ = -1;
+    int pos_;
+    CursorShape shape_;
+};
+
+// One edit of free text: the pad character shows the empty places; Ins switches between
+// overwriting and inserting.
+class LineEdit {
+  public:
+    LineEdit(char* buffer, int length) : buffer_(buffer), length_(length) {}
+
+    void draw(int handle, int sx, int sy) {
+        {
+            NoWrap nowrap;
+            win::w_pos(handle, sx, sy);
+            for (int i = 0; i < length_; ++i) {
+                const unsigned char c = static_cast<unsigned char>(buffer_[i]);
+                win::w_putc(handle, c <= 32 ? static_cast<unsigned char>(__editPad) : c);
+            }
+        }
+        place_cursor(handle, sx + pos_, sy);
+    }
+
+    void key(int16_t key) {
+        static constexpr struct {
+            int16_t key;
+            void (LineEdit::*act)();
+        } kKeys[] = {
+            {K_HOME, &LineEdit::home},
+            {K_LEFT, &LineEdit::left},
+            {K_RIGHT, &LineEdit::right},
+            {K_END, &LineEdit::end},
+            {K_BACKSPACE, &LineEdit::backspace},
+            {K_DEL, &LineEdit::del},
+            {K_INS, &LineEdit::ins},
+        };
+        for (const auto& k : kKeys) {
+            if (k.key == key) {
+                (this->*k.act)();
+                return;
+            }
+        }
+        if (key >= 32 && key <= 122) type(key);
+    }
+
+  private:
+    // After the last character that is not empty (33 to 122 counts as typed).
+    int end_of_text() const {
+        int e = 0;
+        for (int i = 0; i < length_; ++i) {
+            const unsigned char c = static_cast<unsigned char>(buffer_[i]);
+            if (c >= 33 && c <= 122) e = i + 1;
+        }
+        return e;
+    }
+    void delete_at(int p) {
+        for (int i = p; i < length_ - 1; ++i) buffer_[i] = buffer_[i + 1];
+        buffer_[length_ - 1] = __editPad;
+    }
+
+    void home() { pos_ = 0; }
+    void left() {
+        if (pos_ > 0) --pos_;
+    }
+    void right() {
+        if (pos_ < std::min(end_of_text(), length_ - 1)) ++pos_;
+    }
+    void end() { pos_ = std::min(end_of_text(), length_ - 1); }
+    void backspace() {
+        if (pos_ == 0) return;
+        --pos_;
+        delete_at(pos_);
+    }
+    void del() { delete_at(pos_); }
+    void ins() {
+        insert_ = !insert_;
+        shape_.toggle();
+    }
+    void type(int16_t key) {
+        if (insert_) {
+            for (int i = length_ - 1; i > pos_; --i) buffer_[i] = buffer_[i - 1];
+        }
+        buffer_[pos_] = static_cast<char>(key);
+        if (pos_ < length_ - 1) ++pos_;
+    }
+
+    char* buffer_;
+    int length_;
+    int pos_ = 0;
+    bool insert_ = false;
+    CursorShape shape_;
+};
+
+// Runs one edit from the cursor until a key of the exit list, which it returns after the
+// trailing empty places (blanks, NULs and the given pad) became NULs.
+template <class Edit>
+int16_t edit(int handle, char* buffer, int length, char trailingPad, Edit& e) {
+    const int sx = win::w_getx(handle);
+    const int sy = win::w_gety(handle);
+    for (;;) {
+        e.draw(handle, sx, sy);
         const int16_t key = k_read();
         if (in_list(exitList, key)) {
-            trim(buffer, length, '\0');
+            trim(buffer, length, trailingPad);
             return key;
         }
-        if (pos < 0) continue;  // a mask of literals only: nothing to edit
-        switch (key) {
-            case K_BACKSPACE:
-                pos = prev_editable(pos);
-                delete_at(pos);
-                break;
-            case K_DEL:
-                delete_at(pos);
-                break;
-            case K_HOME:
-                pos = firstEd;
-                break;
-            case K_LEFT:
-                pos = prev_editable(pos);
-                break;
-            case K_RIGHT:
-                pos = next_editable(pos);
-                break;
-            case K_END: {
-                int p = n - 1;
-                while (p >= 0 && (buffer[p] == ' ' || buffer[p] == '\0' || !editable(mask[p]))) {
-                    --p;
-                }
-                pos = p < 0 ? firstEd : next_editable(p);
-                if (pos > lastEd) pos = lastEd;
-                break;
-            }
-            case K_INS:
-                shape.toggle();
-                break;
-            default:
-                if (key >= 32 && key <= 126) {
-                    const int c = accept(mask[pos], key);
-                    if (c < 0) {
-                        win::noise(20, 1300);
-                    } else {
-                        buffer[pos] = static_cast<char>(c);
-                        k_playkey(K_RIGHT);
-                    }
-                }
-                break;
-        }
+        e.key(key);
     }
+}
+
+}  // namespace
+
+int16_t w_getmask(int handle, char* buffer, int length, const char* mask) {
+    if (!buffer || length <= 0) return 0;
+    if (!mask) return w_gets(handle, buffer, length);
+    clear_tail(buffer, length);
+    MaskEdit e(buffer, length, mask);
+    return edit(handle, buffer, length, '\0', e);
 }
 
 int16_t w_gets(int handle, char* buffer, int length) {
     if (!buffer || length <= 0) return 0;
-    const int sx = win::w_getx(handle);
-    const int sy = win::w_gety(handle);
     clear_tail(buffer, length);
-
-    // After the last character that is not empty (33 to 122 counts as typed).
-    auto end_of_text = [&]() {
-        int e = 0;
-        for (int i = 0; i < length; ++i) {
-            const unsigned char c = static_cast<unsigned char>(buffer[i]);
-            if (c >= 33 && c <= 122) e = i + 1;
-        }
-        return e;
-    };
-    auto delete_at = [&](int p) {
-        for (int i = p; i < length - 1; ++i) buffer[i] = buffer[i + 1];
-        buffer[length - 1] = __editPad;
-    };
-
-    CursorShape shape;
-    bool insert = false;
-    int pos = 0;
-    for (;;) {
-        {
-            NoWrap nowrap;
-            win::w_pos(handle, sx, sy);
-            for (int i = 0; i < length; ++i) {
-                const unsigned char c = static_cast<unsigned char>(buffer[i]);
-                win::w_putc(handle, c <= 32 ? static_cast<unsigned char>(__editPad) : c);
-            }
-        }
-        place_cursor(handle, sx + pos, sy);
-
-        const int16_t key = k_read();
-        if (in_list(exitList, key)) {
-            trim(buffer, length, __editPad);
-            return key;
-        }
-        switch (key) {
-            case K_HOME:
-                pos = 0;
-                break;
-            case K_LEFT:
-                if (pos > 0) --pos;
-                break;
-            case K_RIGHT: {
-                const int limit = std::min(end_of_text(), length - 1);
-                if (pos < limit) ++pos;
-                break;
-            }
-            case K_END:
-                pos = std::min(end_of_text(), length - 1);
-                break;
-            case K_BACKSPACE:
-                if (pos > 0) {
-                    --pos;
-                    delete_at(pos);
-                }
-                break;
-            case K_DEL:
-                delete_at(pos);
-                break;
-            case K_INS:
-                insert = !insert;
-                shape.toggle();
-                break;
-            default:
-                if (key >= 32 && key <= 122) {
-                    if (insert) {
-                        for (int i = length - 1; i > pos; --i) buffer[i] = buffer[i - 1];
-                    }
-                    buffer[pos] = static_cast<char>(key);
-                    if (pos < length - 1) ++pos;
-                }
-                break;
-        }
-    }
+    LineEdit e(buffer, length);
+    return edit(handle, buffer, length, __editPad, e);
 }
 
 namespace {
+
+// The keys that move between fields: forward or back, to the next field or to the nearest
+// one in the same column (then, with none there, to the next).
+struct FieldMove {
+    int16_t key;
+    int dir;
+    bool inColumn;
+};
+constexpr FieldMove kFieldMoves[] = {
+    {K_ENTER, 1, false}, {K_UP, -1, true},        {K_DOWN, 1, true},
+    {K_TAB, 1, false},   {K_SHIFTTAB, -1, false},
+};
+const FieldMove* field_move(int16_t key) {
+    for (const FieldMove& m : kFieldMoves)
+        if (m.key == key) return &m;
+    return nullptr;
+}
 
 struct Form {
     int handle;
@@ -385,6 +461,14 @@ struct Form {
         }
     }
 
+    // The nearest field after (dir 1) or before (dir -1) field i whose response stands in
+    // the same column; -1 for none.
+    int neighbour_in_column(int i, int dir) const {
+        for (int k = i + dir; k >= 0 && k < count; k += dir)
+            if (fields[k].responseX == fields[i].responseX) return k;
+        return -1;
+    }
+
     int16_t notify(int i, int16_t event) {
         KOV_DATA& f = fields[i];
         if (!f.userFunction) return 1;
@@ -403,10 +487,10 @@ int16_t w_field(int handle, KOV_DATA* fields, int promptAttr, int curPromptAttr,
 
     // The form's own keys end every edit, and so do the caller's; the caller's alone end the
     // form. A help key of 0 means none (it would otherwise end the list at once).
-    int16_t fieldKeys[7];
+    int16_t fieldKeys[std::size(kFieldMoves) + 2];
     int nk = 0;
     if (__fieldHelpKey) fieldKeys[nk++] = __fieldHelpKey;
-    for (int16_t k : {K_ENTER, K_UP, K_DOWN, K_TAB, K_SHIFTTAB}) fieldKeys[nk++] = k;
+    for (const FieldMove& m : kFieldMoves) fieldKeys[nk++] = m.key;
     fieldKeys[nk] = 0;
     const int16_t* callerList = k_exitlist(fieldKeys);
     int16_t joined[kExitListRoom];
@@ -458,31 +542,14 @@ int16_t w_field(int handle, KOV_DATA* fields, int promptAttr, int curPromptAttr,
         key = f.mask ? w_getmask(handle, f.response, f.bufferLength, f.mask)
                      : w_gets(handle, f.response, f.bufferLength);
 
-        if (key == K_TAB || key == K_ENTER || key == K_DOWN) {
-            if ((__fieldMode & F_LEAVE) && f.userFunction && form.notify(cur, F_LEAVE) == 0) {
+        if (const FieldMove* move = field_move(key)) {
+            // Leaving forward asks the field first; a refusal edits it again.
+            if (move->dir > 0 && (__fieldMode & F_LEAVE) && f.userFunction &&
+                form.notify(cur, F_LEAVE) == 0) {
                 continue;
             }
-            int next = -1;
-            if (key == K_DOWN) {
-                for (int i = cur + 1; i < form.count; ++i) {
-                    if (fields[i].responseX == f.responseX) {
-                        next = i;
-                        break;
-                    }
-                }
-            }
-            cur = next >= 0 ? next : (cur + 1) % form.count;
-        } else if (key == K_UP || key == K_SHIFTTAB) {
-            int prev = -1;
-            if (key == K_UP) {
-                for (int i = cur - 1; i >= 0; --i) {
-                    if (fields[i].responseX == f.responseX) {
-                        prev = i;
-                        break;
-                    }
-                }
-            }
-            cur = prev >= 0 ? prev : (cur + form.count - 1) % form.count;
+            const int near = move->inColumn ? form.neighbour_in_column(cur, move->dir) : -1;
+            cur = near >= 0 ? near : (cur + move->dir + form.count) % form.count;
         } else {
             if (key == __fieldHelpKey && __menuHelpFunction) __menuHelpFunction(f.helpIndex);
             if (in_list(callerList, key)) break;

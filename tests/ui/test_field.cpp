@@ -338,9 +338,11 @@ TEST_F(FormTest, SettingsReturnTheOldValue) {
     EXPECT_EQ(ui::w_fieldmode(1), 2);
     EXPECT_EQ(ui::w_fieldmode(2), 1);
     EXPECT_EQ(ui::w_fieldpad('.'), ' ');
+    // The pad fills the empty places of a field that is not being edited.
+    std::strcpy(user.year1, "19");
     keys({"Esc"});
     run();
-    EXPECT_EQ(text(16, 14 + 42, 14 + 42), "N");
+    EXPECT_EQ(text(6, 14 + 30, 14 + 33), "19..");
     EXPECT_EQ(ui::w_fieldpad(' '), '.');
 }
 

@@ -379,6 +379,7 @@ TEST_F(MenuTest, ControlLines) {
 namespace {
 
 TEST_F(MenuTest, GeometryWithoutFrameAndAtTheScreenEdge) {
+    ui::k_filter(snapshot);
     keys({"Esc"});
     // No frame: two columns and two rows fewer, and a bar one column narrower than the line.
     ui::m_menu(5, kMain, 10, 2, 0x1f, 0x1b, 0x0f, 0x1e, 0x18, 0x00, 5, 1, 0x86);
@@ -386,6 +387,10 @@ TEST_F(MenuTest, GeometryWithoutFrameAndAtTheScreenEdge) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->outerRight, 10 + 22 + 1);
     EXPECT_EQ(w->outerBottom, 2 + 4 - 1);
+    ASSERT_FALSE(seenAttrs.empty());
+    ASSERT_EQ(w->textLeft, 10);
+    for (int c = 0; c < 23; ++c) EXPECT_EQ(seenAttrs[2][10 + c], c == 1 ? 0x0e : 0x0f) << c;
+    EXPECT_EQ(seenAttrs[2][10 + 23], 0x1f);  // the line's last column
 
     // A menu that would reach past column 79 is cut so that it stays on the screen, shadow
     // included.
