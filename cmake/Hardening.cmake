@@ -1,0 +1,13 @@
+# The hardening Debian builds its packages with: stack protector, position-independent
+# executables and a read-only, immediately bound relocation table. Source fortification needs
+# the optimiser (without it glibc warns on every file) and clashes with AddressSanitizer's own
+# checks of the same calls, so optimised builds without the sanitizers get it.
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+add_compile_options(-fstack-protector-strong)
+add_link_options(-Wl,-z,relro,-z,now)
+if(NOT SKYVANE_SANITIZE)
+  add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
