@@ -35,7 +35,7 @@ int terminal_main();
 void run_menu();
 
 // The start globals from the system clock: date, 24-hour time, and the zone and
-// daylight-saving state of the system for that instant (see sysdate.h).
+// daylight-saving state of the system for that instant (cal::now_start).
 void getsysdate();
 
 // The nineteen-day table into window 2 under its cover; window 2 is left open for the caller.
@@ -43,7 +43,7 @@ void run_ephemeris();
 
 // How the header shows the start hour of the next table: typed on the form (12-hour with
 // morneve) or taken from the system clock (24-hour). Set by run_entry_screen and getsysdate.
-extern astro::HourClock startClock;
+using astro::startClock;
 
 // ---- Start-date form -------------------------------------------------------------------------
 // The form's response record: each member holds its field's text and a terminating zero.

@@ -150,19 +150,8 @@ ui::KOV_DATA templateAspects[kAspectFields + 1] = {
 // clang-format on
 
 StartInstant chart_b_start(const ASPECTINFO& a) {
-    StartInstant s{};
-    s.month = to16(std::atol(a.month2));
-    s.dayofmonth = to16(std::atol(a.day2));
-    s.year = to16(std::atol(a.year2));
-    s.hours = to16(std::atol(a.hour2));
-    s.minutes = to16(std::atol(a.min2));
-    s.seconds = to16(std::atol(a.sec2));
-    s.morneve = pm_answer(a.morneve2) ? 1 : 0;
-    s.TIMEZONE = zone_from_answer(std::atol(a.zone2));
-    s.WAR = yes_answer(a.war2) ? 1 : 0;
-    s.SAVINGS = yes_answer(a.savings2) ? 1 : 0;
-    s.clock = astro::HourClock::typed12;
-    return s;
+    return start_from_answers(a.month2, a.day2, a.year2, a.hour2, a.min2, a.sec2, a.morneve2,
+                              a.zone2, a.war2, a.savings2);
 }
 
 Place place_from_answers(const char* latdeg, const char* latmin, const char* latdir,

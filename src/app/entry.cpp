@@ -66,6 +66,26 @@ bool pm_answer(const char* answer) {
     return is_text(answer, "PM", "pm");
 }
 
+StartInstant start_from_answers(const char* month, const char* day, const char* year,
+                                const char* hour, const char* min, const char* sec,
+                                const char* morneve, const char* zone, const char* war,
+                                const char* savings) {
+    auto number = [](const char* text) { return static_cast<std::int16_t>(std::atol(text)); };
+    StartInstant s;
+    s.month = number(month);
+    s.dayofmonth = number(day);
+    s.year = number(year);
+    s.hours = number(hour);
+    s.minutes = number(min);
+    s.seconds = number(sec);
+    s.morneve = pm_answer(morneve) ? 1 : 0;
+    s.TIMEZONE = zone_from_answer(std::atol(zone));
+    s.WAR = yes_answer(war) ? 1 : 0;
+    s.SAVINGS = yes_answer(savings) ? 1 : 0;
+    s.clock = astro::HourClock::typed12;
+    return s;
+}
+
 void run_form(int panel, int form, ui::KOV_DATA* fields, std::int16_t& remembered) {
     win::w_open(panel);
     win::w_open(form);
@@ -82,18 +102,9 @@ void run_entry_screen() {
     title_window(kForm, kFormTitle);
     run_form(kCover, kForm, templateOne, entryField);
 
-    month = static_cast<std::int16_t>(std::atol(user.month1));
-    day = static_cast<std::int16_t>(std::atol(user.day1));
-    dayofmonth = day;
-    year = static_cast<std::int16_t>(std::atol(user.year1));
-    hours = static_cast<std::int16_t>(std::atol(user.hour1));
-    minutes = static_cast<std::int16_t>(std::atol(user.min1));
-    seconds = static_cast<std::int16_t>(std::atol(user.sec1));
-    TIMEZONE = zone_from_answer(std::atol(user.zone1));
-    WAR = yes_answer(user.war1) ? 1 : 0;
-    SAVINGS = yes_answer(user.savings1) ? 1 : 0;
-    morneve = pm_answer(user.morneve1) ? 1 : 0;
-    startClock = HourClock::typed12;
+    set_start(start_from_answers(user.month1, user.day1, user.year1, user.hour1, user.min1,
+                                 user.sec1, user.morneve1, user.zone1, user.war1, user.savings1));
+    day = dayofmonth;
 
     win::w_remove(kForm);
     win::w_remove(kCover);

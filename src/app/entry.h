@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/state.h"
 #include "ui/field.h"
 
 namespace app {
@@ -15,5 +16,13 @@ void run_form(int panel, int form, ui::KOV_DATA* fields, std::int16_t& remembere
 // The whole answer "Y" or "y"; the whole answer "PM" or "pm".
 bool yes_answer(const char* answer);
 bool pm_answer(const char* answer);
+
+// A form's date and clock answers as a start: the numbers as typed (atol), the zone through
+// zone_from_answer, the flags through yes_answer and pm_answer, the 12-hour clock. The one
+// conversion of the start-date form and of the aspect form's chart B.
+StartInstant start_from_answers(const char* month, const char* day, const char* year,
+                                const char* hour, const char* min, const char* sec,
+                                const char* morneve, const char* zone, const char* war,
+                                const char* savings);
 
 }  // namespace app

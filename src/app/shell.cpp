@@ -1,13 +1,10 @@
-#include <ctime>
-
 #include "app/app.h"
 #include "app/beg_end.h"
 #include "app/look.h"
 #include "app/state.h"
-#include "app/sysdate.h"
 #include "astro/globals.h"
+#include "date/now.h"
 #include "pc/pc.h"
-#include "pc/sccdate.h"
 #include "ui/key.h"
 #include "ui/menu.h"
 #include "win/win.h"
@@ -17,65 +14,14 @@ namespace app {
 std::int16_t lastChoice = 1;
 const char* choice[5] = {"&Use Another Start Date", "&Run Ephemeris", "&Calculate Aspects",
                          "Quit Program{^Q}", ""};
-astro::HourClock startClock = astro::HourClock::typed12;
 std::optional<StartInstant> lastTableStart;
-
-StartInstant current_start() {
-    using namespace astro;
-    return {month,   dayofmonth, year, hours,   minutes,   seconds,
-            morneve, TIMEZONE,   WAR,  SAVINGS, startClock};
-}
-
-void set_start(const StartInstant& s) {
-    using namespace astro;
-    month = s.month;
-    dayofmonth = s.dayofmonth;
-    year = s.year;
-    hours = s.hours;
-    minutes = s.minutes;
-    seconds = s.seconds;
-    morneve = s.morneve;
-    TIMEZONE = s.TIMEZONE;
-    WAR = s.WAR;
-    SAVINGS = s.SAVINGS;
-    startClock = s.clock;
-}
 
 void remember_table_start() {
     lastTableStart = current_start();
 }
 
-Place current_place() {
-    using namespace astro;
-    return {LATDEG, LATMIN, LATSEC, LONGDEG, LONGMIN, LONGSEC};
-}
-
-void set_place(const Place& p) {
-    using namespace astro;
-    LATDEG = p.LATDEG;
-    LATMIN = p.LATMIN;
-    LATSEC = p.LATSEC;
-    LONGDEG = p.LONGDEG;
-    LONGMIN = p.LONGMIN;
-    LONGSEC = p.LONGSEC;
-}
-
 void getsysdate() {
-    using namespace astro;
-    // One reading of the clock: the date and the time of day are that one instant, so they
-    // cannot straddle midnight, and the hour repeated in autumn keeps its own zone.
-    const ClockStart s = clock_start_at(pc::sccnow().tv_sec);
-    year = s.year;
-    month = s.month;
-    dayofmonth = s.dayofmonth;
-    hours = s.hours;
-    minutes = s.minutes;
-    seconds = s.seconds;
-    TIMEZONE = s.TIMEZONE;
-    SAVINGS = s.SAVINGS;
-    WAR = 0;
-    morneve = 0;
-    startClock = HourClock::system24;
+    set_start(cal::now_start());
 }
 
 void run_menu() {
@@ -141,7 +87,6 @@ int terminal_main() {
 
 void reset_state() {
     lastChoice = 1;
-    startClock = astro::HourClock::typed12;
     lastTableStart.reset();
     reset_entry_screen();
     reset_aspects();

@@ -7,7 +7,6 @@
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
-#include "pc/sccdate.h"
 
 namespace astro {
 
@@ -128,8 +127,8 @@ void advance_shown_day() {
         return false;
     };
     roll(1, 32, 2);
-    if (month == 2 && pc::sccdileap(year) == 0) roll(2, 29, 3);
-    if (month == 2 && pc::sccdileap(year) == 1) roll(2, 30, 3);
+    if (month == 2 && !is_leap_year(year)) roll(2, 29, 3);
+    if (month == 2 && is_leap_year(year)) roll(2, 30, 3);
     roll(3, 32, 4);
     roll(4, 31, 5);
     roll(5, 32, 6);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/globals.h"
+
 namespace astro {
 
 // One run of text shown with one attribute (background high nibble, foreground low).
@@ -48,14 +50,6 @@ inline constexpr const char* kColumnHeader =
     "  Day  Sun   Moon   Mer    Ven    Mar    Jup    Sat    Ura    Nep    Plu";
 inline constexpr const char* kPrompt = "PRESS ANY KEY FOR MENU";
 inline constexpr const char* kCalculating = "Calculating.";
-
-// How the start hour is to be read when it is shown.
-enum class HourClock {
-    // hours is a 24-hour clock hour (0 to 23), as the system clock gives it; morneve is 0.
-    system24,
-    // hours is the 12-hour hour typed on the entry form; the afternoon is in morneve.
-    typed12,
-};
 
 struct ShownHour {
     int hour;

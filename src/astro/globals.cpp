@@ -1,42 +1,22 @@
 #include "astro/globals.h"
 
+#include "astro/start.h"
+
 namespace astro {
 
-std::int16_t month = 0;
-std::int16_t dayofmonth = 1;
+#define ASTRO_DEFINE_GLOBAL(name, initial) std::int16_t name = initial;
+ASTRO_START_GLOBALS(ASTRO_DEFINE_GLOBAL)
+ASTRO_PLACE_GLOBALS(ASTRO_DEFINE_GLOBAL)
+#undef ASTRO_DEFINE_GLOBAL
+
 std::int16_t day = 0;
-std::int16_t year = 0;
-std::int16_t hours = 0;
-std::int16_t minutes = 0;
-std::int16_t seconds = 0;
-std::int16_t morneve = 0;
-std::int16_t TIMEZONE = 0;
-std::int16_t WAR = 0;
-std::int16_t SAVINGS = 0;
-
-std::int16_t LATDEG = 0;
-std::int16_t LATMIN = 0;
-std::int16_t LATSEC = 0;
-std::int16_t LONGDEG = 0;
-std::int16_t LONGMIN = 0;
-std::int16_t LONGSEC = 0;
-
+HourClock startClock = StartInstant{}.clock;
 double juldate = 0;
 
 void reset_start_globals() {
-    month = 0;
-    dayofmonth = 1;
+    set_start(StartInstant{});
+    set_place(Place{});
     day = 0;
-    year = 0;
-    hours = 0;
-    minutes = 0;
-    seconds = 0;
-    morneve = 0;
-    TIMEZONE = 0;
-    WAR = 0;
-    SAVINGS = 0;
-    LATDEG = LATMIN = LATSEC = 0;
-    LONGDEG = LONGMIN = LONGSEC = 0;
     juldate = 0;
 }
 

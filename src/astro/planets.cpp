@@ -18,54 +18,54 @@ SKYVANE_POSITION_RECORD(SKYVANE_DEFINE_FIELD)
 
 namespace {
 
-using debug::Arg;
-using debug::kArgCount;
+using args::Arg;
+using args::kArgCount;
 using debug::PlanetTrace;
 using debug::Trace;
 using namespace series;
 
-// Unit constants (A, one revolution, is in debug::normalise_argument).
+// Unit constants (A, one revolution, is in args::normalise_argument).
 constexpr double QY = 57.29577951;  // degrees per radian
 constexpr double QZ = 0.017453292;  // radians per degree
 constexpr double H = 3.1415926;     // the half turn of the chart angles
 
 // The fundamental arguments: c0 + c1 * T revolutions (OM: c0 - c1 * T), in the order of
-// debug::Arg, which is the order of the published argument table.
+// args::Arg, which is the order of the published argument table.
 struct ArgRow {
     Arg arg;
     double c0;
     double c1;
 };
 constexpr ArgRow kFundamental[kArgCount] = {
-    {debug::LM, 0.606434, 0.03660110129},  // Moon, mean longitude
-    {debug::GM, 0.374897, 0.03629164709},  // Moon, mean anomaly
-    {debug::FM, 0.259091, 0.0367481952},   // Moon, argument of latitude
-    {debug::DM, 0.827362, 0.03386319198},  // Moon, mean elongation from the Sun
-    {debug::OM, 0.347343, 0.00014709391},  // Moon, mean longitude of the node (subtracted)
-    {debug::LS, 0.779072, 0.00273790931},  // Sun, mean longitude
-    {debug::I, 0.993126, 0.0027377785},    // Sun, mean anomaly
-    {debug::MA, 0.700695, 0.011367714},    // Mercury, mean longitude
-    {debug::MB, 0.485541, 0.01136759566},  // Mercury, mean anomaly
-    {debug::MC, 0.566441, 0.01136762384},  // Mercury, argument of latitude
-    {debug::LA, 0.505498, 0.00445046867},  // Venus, mean longitude
-    {debug::LB, 0.140023, 0.00445036173},  // Venus, mean anomaly
-    {debug::LC, 0.292498, 0.00445040017},  // Venus, argument of latitude
-    {debug::MD, 0.987353, 0.00145575328},  // Mars, mean longitude
-    {debug::ME, 0.053856, 0.00145561327},  // Mars, mean anomaly
-    {debug::MF, 0.849694, 0.00145569465},  // Mars, argument of latitude
-    {debug::JA, 0.089608, 0.00023080893},  // Jupiter, mean longitude
-    {debug::K, 0.056531, 0.00023080893},   // Jupiter, mean anomaly
-    {debug::SA, 0.133295, 0.00009294371},  // Saturn, mean longitude
-    {debug::J, 0.882987, 0.00009294371},   // Saturn, mean anomaly
-    {debug::UA, 0.870169, 0.00003269438},  // Uranus, mean longitude
-    {debug::L, 0.400589, 0.00003269438},   // Uranus, mean anomaly
-    {debug::UC, 0.664614, 0.00003265562},  // Uranus, argument of latitude
-    {debug::NA, 0.846912, 0.00001672092},  // Neptune, mean longitude
-    {debug::NB, 0.725368, 0.00001672092},  // Neptune, mean anomaly
-    {debug::NC, 0.480856, 0.00001663715},  // Neptune, argument of latitude
-    {debug::PA, 0.663854, 0.00001115482},  // Pluto, mean longitude
-    {debug::PB, 0.041020, 0.00001104864},  // Pluto, mean anomaly
-    {debug::PC, 0.357355, 0.00001104864},  // Pluto, argument of latitude
+    {args::LM, 0.606434, 0.03660110129},  // Moon, mean longitude
+    {args::GM, 0.374897, 0.03629164709},  // Moon, mean anomaly
+    {args::FM, 0.259091, 0.0367481952},   // Moon, argument of latitude
+    {args::DM, 0.827362, 0.03386319198},  // Moon, mean elongation from the Sun
+    {args::OM, 0.347343, 0.00014709391},  // Moon, mean longitude of the node (subtracted)
+    {args::LS, 0.779072, 0.00273790931},  // Sun, mean longitude
+    {args::I, 0.993126, 0.0027377785},    // Sun, mean anomaly
+    {args::MA, 0.700695, 0.011367714},    // Mercury, mean longitude
+    {args::MB, 0.485541, 0.01136759566},  // Mercury, mean anomaly
+    {args::MC, 0.566441, 0.01136762384},  // Mercury, argument of latitude
+    {args::LA, 0.505498, 0.00445046867},  // Venus, mean longitude
+    {args::LB, 0.140023, 0.00445036173},  // Venus, mean anomaly
+    {args::LC, 0.292498, 0.00445040017},  // Venus, argument of latitude
+    {args::MD, 0.987353, 0.00145575328},  // Mars, mean longitude
+    {args::ME, 0.053856, 0.00145561327},  // Mars, mean anomaly
+    {args::MF, 0.849694, 0.00145569465},  // Mars, argument of latitude
+    {args::JA, 0.089608, 0.00023080893},  // Jupiter, mean longitude
+    {args::K, 0.056531, 0.00023080893},   // Jupiter, mean anomaly
+    {args::SA, 0.133295, 0.00009294371},  // Saturn, mean longitude
+    {args::J, 0.882987, 0.00009294371},   // Saturn, mean anomaly
+    {args::UA, 0.870169, 0.00003269438},  // Uranus, mean longitude
+    {args::L, 0.400589, 0.00003269438},   // Uranus, mean anomaly
+    {args::UC, 0.664614, 0.00003265562},  // Uranus, argument of latitude
+    {args::NA, 0.846912, 0.00001672092},  // Neptune, mean longitude
+    {args::NB, 0.725368, 0.00001672092},  // Neptune, mean anomaly
+    {args::NC, 0.480856, 0.00001663715},  // Neptune, argument of latitude
+    {args::PA, 0.663854, 0.00001115482},  // Pluto, mean longitude
+    {args::PB, 0.041020, 0.00001104864},  // Pluto, mean anomaly
+    {args::PC, 0.357355, 0.00001104864},  // Pluto, argument of latitude
 };
 constexpr bool fundamental_in_order() {
     for (int a = 0; a < kArgCount; ++a) {
@@ -262,10 +262,10 @@ template <class Series>
     const double V = T / 36525 + 1;
     double arg[kArgCount];
     for (int a = 0; a < kArgCount; ++a) {
-        if (a == debug::OM) {
-            arg[a] = debug::normalise_argument(kFundamental[a].c0 - kFundamental[a].c1 * T, true);
+        if (a == args::OM) {
+            arg[a] = args::normalise_argument(kFundamental[a].c0 - kFundamental[a].c1 * T, true);
         } else {
-            arg[a] = debug::normalise_argument(kFundamental[a].c0 + kFundamental[a].c1 * T, false);
+            arg[a] = args::normalise_argument(kFundamental[a].c0 + kFundamental[a].c1 * T, false);
         }
     }
     const double ECC1 = (0.01675104 - 0.0000418 * V - 0.000000126 * (V * V)) * QZ;
@@ -298,7 +298,7 @@ template <class Series>
     // ---- 3. The Sun, then the mean node. ----
     double PL = s.template sum<kSunLongitude>() / 3600;
     RP = s.template sum<kSunRadius>();
-    double P1 = arg[debug::LS] * QY + 360 + PL;
+    double P1 = arg[args::LS] * QY + 360 + PL;
     const double P1_unreduced = P1;
     double EP = P1 > 180 ? P1 - 180 : P1 + 180;
     if (P1 >= 360) P1 -= 360;
@@ -314,7 +314,7 @@ template <class Series>
         tr->EP = EP;
         tr->EPL1 = EPL1;
     }
-    double NN = arg[debug::OM] * QY;
+    double NN = arg[args::OM] * QY;
     if (NN < 0) NN += 360;
     if (NN >= 360) NN -= 360;
 
@@ -329,53 +329,53 @@ template <class Series>
     R = s.template sum<kMercuryRadius>();
     BETA3 = s.template sum<kMercuryLatitude>() / 3600;
     const double P3 = planet_step<Series, Reduction::inferior, Wrap::below_above_below>(
-        arg[debug::MA], PL, R, BETA3, ECC3, sun, retro3, at(0));
+        arg[args::MA], PL, R, BETA3, ECC3, sun, retro3, at(0));
     // Venus
     PL = s.template sum<kVenusLongitude>() / 3600;
     R = s.template sum<kVenusRadius>();
     BETA4 = s.template sum<kVenusLatitude>() / 3600;
     const double P4 = planet_step<Series, Reduction::inferior, Wrap::below_above>(
-        arg[debug::LA], PL, R, BETA4, ECC4, sun, retro4, at(1));
+        arg[args::LA], PL, R, BETA4, ECC4, sun, retro4, at(1));
     // Mars
     PL = s.template sum<kMarsLongitude>() / 3600;
     R = s.template sum<kMarsRadius>();
     BETA5 = s.template sum<kMarsLatitude>() / 3600;
     const double P5 = planet_step<Series, Reduction::superior, Wrap::below_above>(
-        arg[debug::MD], PL, R, BETA5, ECC5, sun, retro5, at(2));
+        arg[args::MD], PL, R, BETA5, ECC5, sun, retro5, at(2));
     // Jupiter
     PL = s.template sum<kJupiterLongitude>() / 3600;
     R = s.template sum<kJupiterRadius>();
     BETA6 = s.template sum<kJupiterLatitude>() / 3600;
     const double P6 = planet_step<Series, Reduction::superior, Wrap::above_below>(
-        arg[debug::JA], PL, R, BETA6, ECC6, sun, retro6, at(3));
+        arg[args::JA], PL, R, BETA6, ECC6, sun, retro6, at(3));
     // Saturn
     PL = s.template sum<kSaturnLongitude>() / 3600;
     R = s.template sum<kSaturnRadius>();
     BETA7 = s.template sum<kSaturnLatitude>() / 3600;
     const double P7 = planet_step<Series, Reduction::superior, Wrap::above_below>(
-        arg[debug::SA], PL, R, BETA7, ECC7, sun, retro7, at(4));
+        arg[args::SA], PL, R, BETA7, ECC7, sun, retro7, at(4));
     // Uranus
     PL = s.template sum<kUranusLongitude>() / 3600;
     R = s.template sum<kUranusRadius>();
     BETA8 = s.template sum<kUranusLatitude>() / 3600;
     const double P8 = planet_step<Series, Reduction::superior, Wrap::above_below>(
-        arg[debug::UA], PL, R, BETA8, ECC8, sun, retro8, at(5));
+        arg[args::UA], PL, R, BETA8, ECC8, sun, retro8, at(5));
     // Neptune
     PL = s.template sum<kNeptuneLongitude>() / 3600;
     R = s.template sum<kNeptuneRadius>();
     BETA9 = s.template sum<kNeptuneLatitude>() / 3600;
     const double P9 = planet_step<Series, Reduction::superior, Wrap::above_below>(
-        arg[debug::NA], PL, R, BETA9, ECC9, sun, retro9, at(6));
+        arg[args::NA], PL, R, BETA9, ECC9, sun, retro9, at(6));
     // Pluto
     PL = s.template sum<kPlutoLongitude>() / 3600;
     R = s.template sum<kPlutoRadius>();
     BETA0 = s.template sum<kPlutoLatitude>() / 3600;
     const double P0 = planet_step<Series, Reduction::superior, Wrap::above_below>(
-        arg[debug::PA], PL, R, BETA0, ECC0, sun, retro0, at(7));
+        arg[args::PA], PL, R, BETA0, ECC0, sun, retro0, at(7));
 
     // ---- 5. The Moon. ----
     PL = s.template sum<kMoonLongitude>() / 3600;
-    double P2 = arg[debug::LM] * QY + 360 + PL;
+    double P2 = arg[args::LM] * QY + 360 + PL;
     const double P2_unreduced = P2;
     if (P2 < 0) P2 += 360;
     if (P2 >= 360) P2 -= 360;

@@ -28,12 +28,12 @@
 #include <string_view>
 #include <utility>
 
-#include "astro/trace.h"
+#include "astro/args.h"
 
 namespace astro::series {
 
-using debug::Arg;
-using debug::kArgCount;
+using args::Arg;
+using args::kArgCount;
 
 inline constexpr std::string_view kArgNames[kArgCount] = {
     "LM", "GM", "FM", "DM", "OM", "LS", "I", "MA", "MB", "MC", "LA", "LB", "LC", "MD", "ME",

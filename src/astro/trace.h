@@ -2,26 +2,9 @@
 // direct evaluator that the fast one is checked against. Filling a trace never changes a result.
 #pragma once
 
-#include <cmath>
+#include "astro/args.h"
 
 namespace astro::debug {
-
-// A value X in revolutions to a fundamental argument in radians.
-// Every argument but the node: (X + floor(-X)) * A, in (-2pi, 0]; the node OM: (X - floor(X)) * A,
-// in [0, 2pi). A = 6.283185307.
-inline double normalise_argument(double X, bool node) {
-    constexpr double A = 6.283185307;
-    return node ? (X - std::floor(X)) * A : (X + std::floor(-X)) * A;
-}
-
-// The 29 fundamental arguments, in the order of the published argument table.
-// clang-format off
-enum Arg : int {
-    LM, GM, FM, DM, OM, LS, I, MA, MB, MC, LA, LB, LC, MD, ME, MF,
-    JA, K, SA, J, UA, L, UC, NA, NB, NC, PA, PB, PC,
-    kArgCount
-};
-// clang-format on
 
 // One planet section (the planet step). NaN where the step does not form the value (BN for
 // Mercury and Venus; TA, AN, BN when TT is exactly 180 or 0).
@@ -39,7 +22,7 @@ struct PlanetTrace {
 
 struct Trace {
     double T, V;
-    double arg[kArgCount];  // radians, after normalisation
+    double arg[args::kArgCount];  // radians, after normalisation
     double ECC1, ECC3, ECC4, ECC5, ECC6, ECC7, ECC8, ECC9, ECC0;
     // Sun
     double sun_PL, P1_unreduced, P1, RP, EP, EPL1;

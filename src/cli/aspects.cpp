@@ -10,32 +10,48 @@
 #include "astro/zodiac.h"
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/zoneopts.h"
 
 namespace cli {
 
 namespace {
 
 struct AspectsArgs {
-    std::string a_jd, b_jd, sunorb = "0", plnorb = "0", format = "text";
+    StartOptions a_start, b_start;
+    PlaceOptions a_place, b_place;
+    // The orbs of the program's aspect form.
+    std::string sunorb = "5", plnorb = "3", format = "text";
 };
+
+// One chart at its start and place, as the program's aspect screen computes it.
+void compute_chart(const Start& start, const astro::Place& place, bool chart_a) {
+    use_start(start);
+    astro::set_place(place);
+    astro::planetscalc();
+    if (chart_a) {
+        astro::fillplanetsA();
+        astro::convertplanetsA();
+    } else {
+        astro::fillplanetsB();
+        astro::convertplanetsB();
+    }
+}
 
 int run_aspects(const AspectsArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "json")
         throw InputError("--format: '" + a.format + "' is not one of text, json");
-    const double ajd = parse_jd("--a-jd", a.a_jd);
-    const double bjd = parse_jd("--b-jd", a.b_jd);
+    const Start a_start = resolve_start(a.a_start);
+    const Start b_start = resolve_start(a.b_start);
+    const astro::Place a_place = resolve_place(a.a_place);
+    const astro::Place b_place = resolve_place(a.b_place);
     const double sun = parse_real("--sunorb", a.sunorb);
     const double pln = parse_real("--plnorb", a.plnorb);
+    const double ajd = a_start.juldate;
+    const double bjd = b_start.juldate;
 
     astro::reset_start_globals();
-    astro::juldate = ajd;
-    astro::planetscalc();
-    astro::fillplanetsA();
-    astro::convertplanetsA();
-    astro::juldate = bjd;
-    astro::planetscalc();
-    astro::fillplanetsB();
-    astro::convertplanetsB();
+    compute_chart(a_start, a_place, true);
+    compute_chart(b_start, b_place, false);
     astro::sunorb = sun;
     astro::plnorb = pln;
     astro::matrixcalc();
@@ -95,15 +111,16 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
 Command add_aspects(CLI::App& app) {
     auto a = std::make_shared<AspectsArgs>();
     CLI::App* aspects = app.add_subcommand("aspects", "The 15 x 15 aspect grid of two charts.");
-    aspects->add_option("--a-jd", a->a_jd, "Julian date of chart A (rows)")
-        ->type_name("X")
-        ->required();
-    aspects->add_option("--b-jd", a->b_jd, "Julian date of chart B (columns)")
-        ->type_name("Y")
-        ->required();
-    aspects->add_option("--sunorb", a->sunorb, "Orb of the Sun and Moon pairs (default 0)")
+    add_start_options(aspects, a->a_start, "a-", true);
+    add_place_options(aspects, a->a_place, "a-");
+    add_start_options(aspects, a->b_start, "b-", true);
+    add_place_options(aspects, a->b_place, "b-");
+    aspects
+        ->add_option("--sunorb", a->sunorb,
+                     "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point "
+                     "(default 5)")
         ->type_name("S");
-    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs (default 0)")
+    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs (default 3)")
         ->type_name("P");
     aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
     aspects->footer(

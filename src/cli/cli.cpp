@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <ostream>
 #include <vector>
 
@@ -128,23 +127,6 @@ std::string real_text(double v) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, p);
-}
-
-LocalZone system_zone(const Date& date, const ClockTime& time) {
-    std::tm tm{};
-    tm.tm_year = date.year - 1900;
-    tm.tm_mon = date.month - 1;
-    tm.tm_mday = date.day;
-    tm.tm_hour = time.hours;
-    tm.tm_min = time.minutes;
-    tm.tm_sec = time.seconds;
-    tm.tm_isdst = -1;
-    if (std::mktime(&tm) == static_cast<std::time_t>(-1) && tm.tm_isdst < 0) return {0, 0, true};
-    const int savings = tm.tm_isdst > 0 ? 1 : 0;
-    const long standard = tm.tm_gmtoff - 3600L * savings;  // seconds east of Greenwich
-    // Nearest whole hour, halves away from Greenwich.
-    const long hours_east = standard >= 0 ? (standard + 1800) / 3600 : -((-standard + 1800) / 3600);
-    return {static_cast<int>(-hours_east), savings, standard % 3600 == 0};
 }
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {

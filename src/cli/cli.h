@@ -23,15 +23,6 @@ inline constexpr int kExitBrokenPipe = 141;
 // FdOutBuf and an FdInBuf (output.h). Returns the exit status.
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
 
-// The system's view of local time at a civil date and clock time: the hours to add to local
-// standard time to get Greenwich time, and whether daylight-saving time is in force.
-struct LocalZone {
-    int zone;
-    int savings;
-    bool whole_hours;  // false when the standard offset is not a whole number of hours
-};
-LocalZone system_zone(const Date& date, const ClockTime& time);
-
 // Shortest text that reads back as exactly the same double.
 std::string real_text(double v);
 

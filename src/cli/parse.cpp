@@ -1,11 +1,12 @@
 #include "cli/parse.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "cli/quote.h"
-#include "pc/sccdate.h"
+#include "date/sccdate.h"
 
 namespace cli {
 
@@ -55,7 +56,7 @@ std::string_view trim(std::string_view s) {
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && pc::sccdileap(year) == 1) return 29;
+    if (month == 2 && cal::sccdileap(year) == 1) return 29;
     return kDays[month - 1];
 }
 
@@ -151,6 +152,48 @@ Dms parse_dms(std::string_view option, std::string_view text, int max_deg) {
         fail(option, quoted(text) + " is beyond " + std::to_string(max_deg) + " degrees");
     if (negative) a = {-a.deg, -a.min, -a.sec};
     return a;
+}
+
+Dms parse_place_angle(std::string_view option, std::string_view text, int max_deg, char plus,
+                      char minus) {
+    if (text.empty()) return parse_dms(option, text, max_deg);
+    const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    const std::string form = " is not an angle of the form [-]D:M:S, D:M:S" + std::string(1, plus) +
+                             " or D:M:S" + std::string(1, minus);
+    if (last != plus && last != minus) {
+        if (std::isalpha(static_cast<unsigned char>(last))) fail(option, quoted(text) + form);
+        return parse_dms(option, text, max_deg);
+    }
+    const std::string_view body = text.substr(0, text.size() - 1);
+    if (body.empty() || body[0] == '-') fail(option, quoted(text) + form);
+    Dms a = parse_dms(option, body, max_deg);
+    if (last == minus) a = {-a.deg, -a.min, -a.sec};
+    return a;
+}
+
+long parse_utc_offset(std::string_view option, std::string_view text) {
+    auto bad = [&] {
+        fail(option, quoted(text) + " is not an offset of the form +HH:MM or -HH:MM");
+    };
+    if (text.size() < 3 || (text[0] != '+' && text[0] != '-')) bad();
+    const bool west = text[0] == '-';
+    std::string_view body = text.substr(1);
+    std::string_view hh, mm = "00";
+    if (body.size() == 2) {
+        hh = body;
+    } else if (body.size() == 4) {
+        hh = body.substr(0, 2), mm = body.substr(2);
+    } else if (body.size() == 5 && body[2] == ':') {
+        hh = body.substr(0, 2), mm = body.substr(3);
+    } else {
+        bad();
+    }
+    if (!all_digits(hh) || !all_digits(mm)) bad();
+    const int h = to_int(hh), m = to_int(mm);
+    if (m > 59) fail(option, "minutes " + std::to_string(m) + " are outside 0 to 59");
+    if (h * 60 + m > 14 * 60) fail(option, quoted(text) + " is beyond 14 hours");
+    const long seconds = h * 3600L + m * 60L;
+    return west ? -seconds : seconds;
 }
 
 }  // namespace cli

@@ -49,6 +49,16 @@ std::string check_jd(std::string_view text, double* value);
 // beyond max_deg. The minus applies to every part.
 Dms parse_dms(std::string_view option, std::string_view text, int max_deg);
 
+// Degrees, minutes and seconds of arc followed by a hemisphere letter ("40:43N", "74:00W"):
+// `plus` (N for a latitude, W for a longitude) keeps the sign, `minus` (S, E) turns it; without a
+// letter as parse_dms. A minus sign and a letter together are bad input.
+Dms parse_place_angle(std::string_view option, std::string_view text, int max_deg, char plus,
+                      char minus);
+
+// An ISO 8601 offset from Universal Time, +HH:MM, +HHMM or +HH (east positive, the sign
+// required), at most 14 hours: seconds east of Greenwich.
+long parse_utc_offset(std::string_view option, std::string_view text);
+
 // A finite number read from text; false when the text is not one. Shared with the reading of
 // standard input, where a bad line is reported and skipped instead of thrown.
 bool read_real(std::string_view text, double* value);

@@ -7,10 +7,12 @@
 
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/start.h"
 #include "cli/cli.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zoneopts.h"
 
 namespace cli {
 
@@ -18,9 +20,24 @@ namespace {
 
 struct PositionsArgs {
     std::vector<std::string> jd;
-    std::string clock, zone, lat, lon;
+    std::string clock, zone;
     bool pm = false, war = false, savings = false;
+    PlaceOptions place;
 };
+
+// Without --clock the angles read the instant's own clock: its Universal Time of day, less
+// the zone and the war and daylight-saving hours, so that the clock arithmetic of the angles
+// gives back that Universal Time.
+void set_own_clock(double jd) {
+    const astro::StartInstant ut = astro::start_at_juldate(jd);
+    const long local = (ut.hours - astro::TIMEZONE + astro::WAR + astro::SAVINGS) * 3600L +
+                       ut.minutes * 60L + ut.seconds;
+    const long day = 86400;
+    const long in_day = (local % day + day) % day;
+    astro::hours = static_cast<std::int16_t>(in_day / 3600);
+    astro::minutes = static_cast<std::int16_t>(in_day / 60 % 60);
+    astro::seconds = static_cast<std::int16_t>(in_day % 60);
+}
 
 // Written by hand rather than through a JSON document: this is the bulk path, and the
 // names and numbers need no escaping.
@@ -63,10 +80,11 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
         from_stdin.push_back(j == "-");
         jds.push_back(j == "-" ? 0.0 : parse_jd("--jd", j));
     }
-    const ClockTime clock = a.clock.empty() ? ClockTime{0, 0, 0} : parse_clock("--clock", a.clock);
+    const bool own_clock = a.clock.empty();
+    if (own_clock && a.pm) throw InputError("--pm: only with --clock");
+    const ClockTime clock = own_clock ? ClockTime{0, 0, 0} : parse_clock("--clock", a.clock);
     const int zone = a.zone.empty() ? 0 : parse_int("--zone", a.zone, -14, 12);
-    const Dms lat = a.lat.empty() ? Dms{0, 0, 0} : parse_dms("--lat", a.lat, 90);
-    const Dms lon = a.lon.empty() ? Dms{0, 0, 0} : parse_dms("--lon", a.lon, 180);
+    const astro::Place place = resolve_place(a.place);
 
     astro::reset_start_globals();
     astro::hours = static_cast<std::int16_t>(clock.hours);
@@ -76,12 +94,11 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     astro::TIMEZONE = static_cast<std::int16_t>(zone);
     astro::WAR = a.war ? 1 : 0;
     astro::SAVINGS = a.savings ? 1 : 0;
-    astro::LATDEG = static_cast<std::int16_t>(lat.deg);
-    astro::LATMIN = static_cast<std::int16_t>(lat.min);
-    astro::LATSEC = static_cast<std::int16_t>(lat.sec);
-    astro::LONGDEG = static_cast<std::int16_t>(lon.deg);
-    astro::LONGMIN = static_cast<std::int16_t>(lon.min);
-    astro::LONGSEC = static_cast<std::int16_t>(lon.sec);
+    astro::set_place(place);
+    auto record = [&](std::string& buf, double jd) {
+        if (own_clock) set_own_clock(jd);
+        append_record(buf, jd);
+    };
 
     int status = kExitOk;
     std::string buf;
@@ -95,7 +112,7 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     bool stdin_read = false;
     for (std::size_t i = 0; i < jds.size(); ++i) {
         if (!from_stdin[i]) {
-            append_record(buf, jds[i]);
+            record(buf, jds[i]);
             flush_if_full();
             continue;
         }
@@ -119,7 +136,7 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
                 status = kExitBadInput;
                 continue;
             }
-            append_record(buf, jd);
+            record(buf, jd);
             flush_if_full();
         }
     }
@@ -137,17 +154,20 @@ Command add_positions(CLI::App& app) {
         ->type_name("X|-")
         ->required()
         ->allow_extra_args(false);
-    positions->add_option("--clock", a->clock, "Local clock time HH:MM:SS (default 0:00:00)")
+    positions
+        ->add_option("--clock", a->clock,
+                     "Local clock time HH:MM:SS the angles read (default: the instant's own, its "
+                     "Universal Time less the zone, war and savings hours)")
         ->type_name("HH:MM:SS");
-    positions->add_flag("--pm", a->pm, "Afternoon: 12 hours added to the clock hour");
-    positions->add_option("--zone", a->zone, "Hours from local standard time to Greenwich")
+    positions->add_flag("--pm", a->pm, "Afternoon: 12 hours added to the --clock hour");
+    positions
+        ->add_option("--zone", a->zone,
+                     "Hours WEST of Greenwich, added to local standard time to get Universal "
+                     "Time, -14 to 12 (default 0)")
         ->type_name("N");
     positions->add_flag("--war", a->war, "War time in force");
     positions->add_flag("--savings", a->savings, "Daylight-saving time in force");
-    positions->add_option("--lat", a->lat, "Latitude [-]D:M:S, north positive")
-        ->type_name("[-]D:M:S");
-    positions->add_option("--lon", a->lon, "Longitude [-]D:M:S, west positive")
-        ->type_name("[-]D:M:S");
+    add_place_options(positions, a->place);
     positions->footer(
         "Example: seq 2451545 2451600 | skyvane-ephem positions --jd - --clock 12:00:00");
     return {positions, [a](Io& io) { return run_positions(*a, io.in, io.out, io.err); }};

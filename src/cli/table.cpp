@@ -9,15 +9,15 @@
 #include "astro/zodiac.h"
 #include "cli/cli.h"
 #include "cli/command.h"
-#include "pc/sccdate.h"
+#include "cli/zoneopts.h"
 
 namespace cli {
 
 namespace {
 
 struct TableArgs {
-    std::string date, time, zone, days = "19", format = "text";
-    bool war = false, savings = false;
+    StartOptions start;
+    std::string days = "19", format = "text";
 };
 
 void write_text_table(std::ostream& out, int rows) {
@@ -120,43 +120,14 @@ void write_json_table(std::ostream& out, int rows, const astro::Pieces& header) 
     out << "]}\n";
 }
 
-int run_table(const TableArgs& a, std::ostream& out, std::ostream& err) {
+int run_table(const TableArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "csv" && a.format != "json")
         throw InputError("--format: '" + a.format + "' is not one of text, csv, json");
     const int rows = parse_int("--days", a.days, 1, 100000);
 
-    // Unset date and time come from the system clock, as the program's "today" does.
-    Date date{};
-    ClockTime time{};
-    std::int16_t y, m, d, dow, h, mi, s, hs;
-    pc::sccdiget(&y, &m, &d, &dow);
-    pc::scctiget(&h, &mi, &s, &hs);
-    date = a.date.empty() ? Date{y, m, d} : parse_date("--date", a.date);
-    time = a.time.empty() ? ClockTime{h, mi, s} : parse_clock("--time", a.time);
-
-    int zone = 0, savings = a.savings ? 1 : 0;
-    if (!a.zone.empty()) {
-        zone = parse_int("--zone", a.zone, -14, 12);
-    } else {
-        const LocalZone z = system_zone(date, time);
-        zone = z.zone;
-        savings = savings || z.savings;
-        if (!z.whole_hours)
-            err << kProgram << ": note: the system time zone is not a whole number of hours; "
-                << "using " << zone << " (give --zone to choose)\n";
-    }
-
+    const Start start = resolve_start(a.start);
     astro::reset_start_globals();
-    astro::year = static_cast<std::int16_t>(date.year);
-    astro::month = static_cast<std::int16_t>(date.month);
-    astro::dayofmonth = static_cast<std::int16_t>(date.day);
-    astro::hours = static_cast<std::int16_t>(time.hours);
-    astro::minutes = static_cast<std::int16_t>(time.minutes);
-    astro::seconds = static_cast<std::int16_t>(time.seconds);
-    astro::morneve = 0;
-    astro::TIMEZONE = static_cast<std::int16_t>(zone);
-    astro::WAR = a.war ? 1 : 0;
-    astro::SAVINGS = static_cast<std::int16_t>(savings);
+    use_start(start);
 
     if (a.format == "text") {
         write_text_table(out, rows);
@@ -173,23 +144,14 @@ int run_table(const TableArgs& a, std::ostream& out, std::ostream& err) {
 Command add_table(CLI::App& app) {
     auto a = std::make_shared<TableArgs>();
     CLI::App* table = app.add_subcommand("table", "The nineteen-day ephemeris table.");
-    table->add_option("--date", a->date, "First day, YYYY-MM-DD (default: today)")
-        ->type_name("YYYY-MM-DD");
-    table->add_option("--time", a->time, "24-hour local time HH:MM[:SS] (default: now)")
-        ->type_name("HH:MM[:SS]");
-    table
-        ->add_option("--zone", a->zone,
-                     "Hours from local standard time to Greenwich, -14 to 12 "
-                     "(default: the system's zone and daylight-saving time for that date)")
-        ->type_name("N");
-    table->add_flag("--war", a->war, "War time in force: one hour subtracted");
-    table->add_flag("--savings", a->savings, "Daylight-saving time in force: one hour subtracted");
+    add_start_options(table, a->start);
     table->add_option("--days", a->days, "Number of rows, 1 to 100000 (default 19)")
         ->type_name("N");
     table->add_option("--format", a->format, "text (default), csv or json")
         ->type_name("text|csv|json");
-    table->footer("Example: skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5");
-    return {table, [a](Io& io) { return run_table(*a, io.out, io.err); }};
+    table->footer(
+        "Example: skyvane-ephem table --date 1949-03-02 --time 20:06 --tz America/New_York");
+    return {table, [a](Io& io) { return run_table(*a, io.out); }};
 }
 
 }  // namespace cli

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "date/sccdate.h"
 #include "gfx/gfx.h"
 #include "pc/pc.h"
-#include "pc/sccdate.h"
 #include "ui/key.h"
 #include "win/win.h"
 
@@ -70,7 +70,7 @@ void set_tz(const char* tz) {
 ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now) {
     pc::use_headless();
     gfx::force_detection(gfx::Detection::offscreen);
-    pc::set_clock_source(pc::fixed_clock(now));
+    cal::set_clock_source(cal::fixed_clock(now));
     ui::k_shutdown();
     app::reset_state();
     for (const std::string& k : keys) pc::headless::push_key(k);
@@ -83,12 +83,12 @@ ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now) {
     } catch (...) {
         ui::k_filter(nullptr);
         current = nullptr;
-        pc::set_clock_source({});
+        cal::set_clock_source({});
         throw;
     }
     ui::k_filter(nullptr);
     current = nullptr;
-    pc::set_clock_source({});
+    cal::set_clock_source({});
     return run;
 }
 

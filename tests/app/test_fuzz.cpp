@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "date/sccdate.h"
 #include "gfx/gfx.h"
 #include "harness.h"
 #include "pc/keydecode.h"
 #include "pc/pc.h"
-#include "pc/sccdate.h"
 #include "ui/key.h"
 #include "win/win.h"
 
@@ -144,7 +144,7 @@ class WholeProgramFuzz : public ::testing::TestWithParam<int> {
   protected:
     void TearDown() override {
         ui::k_filter(nullptr);
-        pc::set_clock_source({});
+        cal::set_clock_source({});
         apptest::set_tz("UTC");
         fuzz = nullptr;
     }
@@ -173,7 +173,7 @@ TEST_P(WholeProgramFuzz, RandomKeys) {
         // Any instant from 1800 to 2200 as "now".
         const std::time_t now =
             std::uniform_int_distribution<std::time_t>(-5364662400LL, 7258118400LL)(gen.rng);
-        pc::set_clock_source(pc::fixed_clock(now));
+        cal::set_clock_source(cal::fixed_clock(now));
         ui::k_shutdown();
         app::reset_state();
         f.firstOfSession = true;

@@ -8,12 +8,12 @@
 
 #include "app/app.h"
 #include "app/aspect_screen.h"
-#include "app/sysdate.h"
 #include "astro/aspects.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
+#include "date/now.h"
 #include "harness.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST_P(SystemClockStart, HeaderZoneAndInstant) {
     EXPECT_EQ(astro::morneve, 0);
     // The first row's instant is the clock's: 19 days before where juldate ended.
     EXPECT_NEAR(astro::juldate - 19.0, 2440587.5 + static_cast<double>(t) / 86400.0, 1e-7);
-    const app::ClockStart s = app::clock_start_at(t);
+    const astro::StartInstant s = cal::start_at(t);
     const int lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     EXPECT_EQ(screen_rows(table),
               expected_rows(s.month, s.dayofmonth, s.year, s.hours, s.minutes, s.seconds, 0, c.zone,

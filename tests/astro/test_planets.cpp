@@ -151,10 +151,10 @@ TEST(Planets, RetrogradeStations) {
 
 // Pluto's radius runs from 29.72055 AU at PB = 0 to 49.33823 at PB = pi.
 TEST(Planets, PlutoRadiusRange) {
-    double arg[astro::debug::kArgCount] = {};
+    double arg[astro::args::kArgCount] = {};
     EXPECT_REFERENCE((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
                      "29.72055");
-    arg[astro::debug::PB] = M_PI;
+    arg[astro::args::PB] = M_PI;
     EXPECT_REFERENCE((astro::series::evaluate_direct<astro::series::kPlutoRadius>(arg, 1.0)),
                      "49.33823");
 }
@@ -162,7 +162,7 @@ TEST(Planets, PlutoRadiusRange) {
 // The constant rows act at every instant, V = 0 included: with every argument 0
 // (sines 0, cosines 1), Jupiter's longitude series is 2511" plus its cosine rows.
 TEST(Planets, ConstantRowsAtVZero) {
-    double arg[astro::debug::kArgCount] = {};
+    double arg[astro::args::kArgCount] = {};
     double cosines = 0;
     for (const astro::series::Row& r : astro::series::kJupiterLongitude) {
         if (r.fn == astro::series::Fn::cos && !r.timesV) cosines += r.coef;

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace astro::series;
-using astro::debug::Arg;
+using astro::args::Arg;
 
 struct TableSum {
     const char* name;
@@ -82,19 +82,19 @@ TEST(SeriesTables, CountsAndChecksums) {
 TEST(SeriesTables, RowParser) {
     constexpr Row r{-11, "sin", "GM + 16LS - 18LA", ""};
     static_assert(r.fn == Fn::sin && r.nterms == 3 && !r.timesV);
-    static_assert(r.term[0].arg == astro::debug::GM && r.term[0].mult == 1);
-    static_assert(r.term[1].arg == astro::debug::LS && r.term[1].mult == 16);
-    static_assert(r.term[2].arg == astro::debug::LA && r.term[2].mult == -18);
+    static_assert(r.term[0].arg == astro::args::GM && r.term[0].mult == 1);
+    static_assert(r.term[1].arg == astro::args::LS && r.term[1].mult == 16);
+    static_assert(r.term[2].arg == astro::args::LA && r.term[2].mult == -18);
     constexpr Row k{+2511, "—", "—", ""};
     static_assert(k.fn == Fn::constant && k.nterms == 0);
     constexpr Row u{+4, "cos", "GM + 16LS \xE2\x88\x92 18LA", "V"};  // U+2212 minus, as published
     static_assert(u.fn == Fn::cos && u.timesV && u.term[2].mult == -18);
     constexpr Row l{-28, "sin", "2K - 6J + 3L", ""};
-    static_assert(l.term[0].arg == astro::debug::K && l.term[0].mult == 2);
-    static_assert(l.term[1].arg == astro::debug::J && l.term[1].mult == -6);
-    static_assert(l.term[2].arg == astro::debug::L && l.term[2].mult == 3);
+    static_assert(l.term[0].arg == astro::args::K && l.term[0].mult == 2);
+    static_assert(l.term[1].arg == astro::args::J && l.term[1].mult == -6);
+    static_assert(l.term[2].arg == astro::args::L && l.term[2].mult == 3);
     constexpr Row lb{+3, "cos", "LB - 3ME", ""};
-    static_assert(lb.term[0].arg == astro::debug::LB && lb.term[1].arg == astro::debug::ME);
+    static_assert(lb.term[0].arg == astro::args::LB && lb.term[1].arg == astro::args::ME);
     SUCCEED();
 }
 

@@ -733,9 +733,20 @@ class Settings:
         self.zone = self.war = self.savings = 0
         self.lat = (0, 0, 0)
         self.lon = (0, 0, 0)
+        self.own_clock = True  # no --clock: the clock is the instant's own
+
+
+def own_clock(jd, s):
+    """The clock the angles read without --clock: the instant's Universal Time of day to the
+    nearest second, less the zone and the war and daylight-saving hours."""
+    utc = round((jd - 2440587.5) * 86400) % 86400
+    local = (utc - 3600 * (s.zone - s.war - s.savings)) % 86400
+    return local // 3600, local // 60 % 60, local % 60
 
 
 def positions(jd, s):
+    if s.own_clock:
+        s.hours, s.minutes, s.seconds = own_clock(jd, s)
     rec = {}
     T = jd - 2451545.0
     V = T / 36525 + 1
@@ -966,8 +977,10 @@ def table_rows(month, dom, year, hours, minutes, seconds, zone, days):
 
 
 def parse_dms(text):
-    neg = text.startswith("-")
-    parts = [int(p) for p in text.lstrip("-").split(":")]
+    """[-]D:M:S, or D:M:S with a hemisphere letter: N and W positive, S and E negative."""
+    neg = text.startswith("-") or text[-1] in "SE"
+    parts = [int(p) for p in text.lstrip("-").rstrip("NSEW").split(":")]
+    parts += [0] * (3 - len(parts))
     return tuple(-p if neg else p for p in parts)
 
 
@@ -979,6 +992,7 @@ def settings_from(argv):
         a = argv[i]
         if a == "--clock":
             s.hours, s.minutes, s.seconds = (int(p) for p in argv[i + 1].split(":"))
+            s.own_clock = False
             i += 2
         elif a == "--pm":
             s.morneve = 1
@@ -1017,6 +1031,8 @@ SETTINGS = [
      "--lat", "40:45:00", "--lon", "73:59:00"],
     ["--clock", "06:00:30", "--zone", "-1", "--war", "--lat", "51:30:00", "--lon", "-0:07:39"],
     ["--clock", "23:59:59", "--zone", "-14", "--lat", "-33:52:04", "--lon", "-151:12:36"],
+    ["--zone", "5", "--savings", "--lat", "40:45N", "--lon", "73:59W"],
+    ["--zone", "-10", "--war", "--lat", "33:52:04S", "--lon", "151:12:36E"],
 ]
 
 

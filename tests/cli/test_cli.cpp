@@ -13,9 +13,10 @@
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/start.h"
 #include "astro/zodiac.h"
 #include "cli/cli.h"
-#include "pc/sccdate.h"
+#include "date/sccdate.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
         {{"positions", "--jd", "1", "--lon", "1x"}, "--lon", "not an angle"},
         {{"positions", "--jd", "1", "--zone", "twelve"}, "--zone", "not a whole number"},
         {{"positions"}, "--jd", "required"},
-        {{"aspects", "--a-jd", "1"}, "--b-jd", "required"},
+        {{"aspects", "--a-jd", "1", "--a-date", "2000-01-01"}, "--a-jd", "either a Julian date"},
         {{"aspects", "--a-jd", "1", "--b-jd", "2", "--sunorb", "x"}, "--sunorb", "not a finite"},
         {{"aspects", "--a-jd", "1", "--b-jd", "2", "--format", "csv"}, "--format", "not one of"},
         {{"frob"}, "frob", "unknown command"},
@@ -352,38 +353,14 @@ TEST(CliTable, CsvAndJsonCarryTheSameRowsAsFields) {
 TEST(CliTable, DefaultsComeFromTheSystemClockAndZone) {
     ScopedTz tz("America/New_York");
     // 2024-07-04 20:30:15 local daylight time is 00:30:15 UT on the 5th.
-    pc::set_clock_source(pc::fixed_clock(1720139415));
+    cal::set_clock_source(cal::fixed_clock(1720139415));
     const Result r = run_tool({"table", "--days", "1"});
-    pc::set_clock_source({});
+    cal::set_clock_source({});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], std::string(16, ' ') + "Start Day is 7/4/2024  Time is 8:30:15 PM");
     EXPECT_EQ(lines[2], core_rows(2024, 7, 4, 20, 30, 15, 5, 0, 1, 1)[0]);
-}
-
-TEST(CliZone, SystemZoneAndDaylightSavingForTheDate) {
-    {
-        ScopedTz tz("America/New_York");
-        const cli::LocalZone winter = cli::system_zone({1949, 3, 2}, {20, 6, 0});
-        EXPECT_EQ(winter.zone, 5);
-        EXPECT_EQ(winter.savings, 0);
-        EXPECT_TRUE(winter.whole_hours);
-        const cli::LocalZone summer = cli::system_zone({1995, 7, 4}, {20, 6, 0});
-        EXPECT_EQ(summer.zone, 5);
-        EXPECT_EQ(summer.savings, 1);
-    }
-    {
-        ScopedTz tz("Europe/Berlin");
-        EXPECT_EQ(cli::system_zone({2000, 1, 15}, {12, 0, 0}).zone, -1);
-        EXPECT_EQ(cli::system_zone({2000, 7, 15}, {12, 0, 0}).savings, 1);
-    }
-    {
-        ScopedTz tz("Asia/Kolkata");
-        const cli::LocalZone z = cli::system_zone({2000, 1, 15}, {12, 0, 0});
-        EXPECT_FALSE(z.whole_hours);
-        EXPECT_EQ(z.zone, -6);
-    }
 }
 
 // ---------------------------------------------------------------- positions
@@ -450,10 +427,13 @@ TEST(CliAspects, GridOfBothChartsWithLabels) {
     ASSERT_EQ(json.status, 0) << json.err;
     const auto doc = nlohmann::json::parse(json.out);
 
+    // A chart given by its Julian date reads that instant's own clock (Universal Time).
     astro::reset_start_globals();
+    astro::set_start(astro::start_at_juldate(2451545));
     astro::juldate = 2451545;
     astro::planetscalc();
     astro::fillplanetsA();
+    astro::set_start(astro::start_at_juldate(2448000.5));
     astro::juldate = 2448000.5;
     astro::planetscalc();
     astro::fillplanetsB();

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "date/sccdate.h"
 #include "gfx/gfx.h"
 #include "pc/pc.h"
-#include "pc/sccdate.h"
 #include "render.h"
 #include "ui/key.h"
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     tzset();
     pc::use_headless();
     gfx::force_detection(gfx::Detection::offscreen);
-    pc::set_clock_source(pc::fixed_clock(at));
+    cal::set_clock_source(cal::fixed_clock(at));
     ui::k_shutdown();
     app::reset_state();
     for (const std::string& k : keys) {

@@ -1,10 +1,12 @@
-#include "pc/sccdate.h"
+#include "date/sccdate.h"
 
 #include <time.h>
 
 #include <utility>
 
-namespace pc {
+#include "astro/calendar.h"
+
+namespace cal {
 namespace {
 
 ClockSource& clock_source() {
@@ -28,7 +30,7 @@ std::timespec sccnow() {
 }
 
 int sccdileap(int year) {
-    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+    return astro::is_leap_year(year) ? 1 : 0;
 }
 
 void sccdiget(int* year, int* month, int* day, int* dayofweek) {
@@ -80,4 +82,4 @@ ClockSource fixed_clock(std::time_t seconds, long nanoseconds) {
     };
 }
 
-}  // namespace pc
+}  // namespace cal

@@ -6,19 +6,19 @@
 #include <ctime>
 #include <string>
 
-#include "pc/sccdate.h"
+#include "date/sccdate.h"
 
 namespace {
 
 TEST(Sccdate, LeapYears) {
-    EXPECT_EQ(pc::sccdileap(1900), 0);
-    EXPECT_EQ(pc::sccdileap(2000), 1);
-    EXPECT_EQ(pc::sccdileap(2024), 1);
-    EXPECT_EQ(pc::sccdileap(2023), 0);
-    EXPECT_EQ(pc::sccdileap(1600), 1);
-    EXPECT_EQ(pc::sccdileap(2100), 0);
-    EXPECT_EQ(pc::sccdileap(1996), 1);
-    EXPECT_EQ(pc::sccdileap(1949), 0);
+    EXPECT_EQ(cal::sccdileap(1900), 0);
+    EXPECT_EQ(cal::sccdileap(2000), 1);
+    EXPECT_EQ(cal::sccdileap(2024), 1);
+    EXPECT_EQ(cal::sccdileap(2023), 0);
+    EXPECT_EQ(cal::sccdileap(1600), 1);
+    EXPECT_EQ(cal::sccdileap(2100), 0);
+    EXPECT_EQ(cal::sccdileap(1996), 1);
+    EXPECT_EQ(cal::sccdileap(1949), 0);
 }
 
 // Runs the test body with TZ set to `tz`, restoring the previous value afterwards.
@@ -38,7 +38,7 @@ class WithZone {
             unsetenv("TZ");
         }
         tzset();
-        pc::set_clock_source({});
+        cal::set_clock_source({});
     }
 
   private:
@@ -49,15 +49,15 @@ class WithZone {
 TEST(Sccdate, SubstitutedClockInUtc) {
     WithZone zone("UTC0");
     // 1949-02-08 20:06:07.89 UTC, a Tuesday.
-    pc::set_clock_source(pc::fixed_clock(-659332433, 890000000));
+    cal::set_clock_source(cal::fixed_clock(-659332433, 890000000));
     int y, m, d, w;
-    pc::sccdiget(&y, &m, &d, &w);
+    cal::sccdiget(&y, &m, &d, &w);
     EXPECT_EQ(y, 1949);
     EXPECT_EQ(m, 2);
     EXPECT_EQ(d, 8);
     EXPECT_EQ(w, 2);
     int h, mi, s, c;
-    pc::scctiget(&h, &mi, &s, &c);
+    cal::scctiget(&h, &mi, &s, &c);
     EXPECT_EQ(h, 20);
     EXPECT_EQ(mi, 6);
     EXPECT_EQ(s, 7);
@@ -66,17 +66,17 @@ TEST(Sccdate, SubstitutedClockInUtc) {
 
 TEST(Sccdate, NowIsTheSubstitutedInstant) {
     WithZone zone("EST5");
-    pc::set_clock_source(pc::fixed_clock(-659332433, 890000000));
-    const std::timespec ts = pc::sccnow();
+    cal::set_clock_source(cal::fixed_clock(-659332433, 890000000));
+    const std::timespec ts = cal::sccnow();
     EXPECT_EQ(ts.tv_sec, -659332433);
     EXPECT_EQ(ts.tv_nsec, 890000000);
     // The zone changes how the instant reads, never the instant.
     setenv("TZ", "UTC0", 1);
     tzset();
-    EXPECT_EQ(pc::sccnow().tv_sec, -659332433);
+    EXPECT_EQ(cal::sccnow().tv_sec, -659332433);
     // Back on the system clock, the instant is a real one.
-    pc::set_clock_source({});
-    const std::timespec real = pc::sccnow();
+    cal::set_clock_source({});
+    const std::timespec real = cal::sccnow();
     EXPECT_GE(real.tv_sec, 1577836800);  // 2020-01-01
     EXPECT_GE(real.tv_nsec, 0);
     EXPECT_LT(real.tv_nsec, 1000000000);
@@ -84,10 +84,10 @@ TEST(Sccdate, NowIsTheSubstitutedInstant) {
 
 TEST(Sccdate, SixteenBitOverloads) {
     WithZone zone("UTC0");
-    pc::set_clock_source(pc::fixed_clock(946684799, 999999999));  // 1999-12-31 23:59:59.99
+    cal::set_clock_source(cal::fixed_clock(946684799, 999999999));  // 1999-12-31 23:59:59.99
     std::int16_t y, m, d, w, h, mi, s, c;
-    pc::sccdiget(&y, &m, &d, &w);
-    pc::scctiget(&h, &mi, &s, &c);
+    cal::sccdiget(&y, &m, &d, &w);
+    cal::scctiget(&h, &mi, &s, &c);
     EXPECT_EQ(y, 1999);
     EXPECT_EQ(m, 12);
     EXPECT_EQ(d, 31);
@@ -100,10 +100,10 @@ TEST(Sccdate, SixteenBitOverloads) {
 
 TEST(Sccdate, LocalTimeFollowsTheZone) {
     WithZone zone("EST5");
-    pc::set_clock_source(pc::fixed_clock(946684800));  // 2000-01-01 00:00:00 UTC
+    cal::set_clock_source(cal::fixed_clock(946684800));  // 2000-01-01 00:00:00 UTC
     int y, m, d, w, h, mi, s, c;
-    pc::sccdiget(&y, &m, &d, &w);
-    pc::scctiget(&h, &mi, &s, &c);
+    cal::sccdiget(&y, &m, &d, &w);
+    cal::scctiget(&h, &mi, &s, &c);
     EXPECT_EQ(y, 1999);
     EXPECT_EQ(m, 12);
     EXPECT_EQ(d, 31);
@@ -113,10 +113,10 @@ TEST(Sccdate, LocalTimeFollowsTheZone) {
 }
 
 TEST(Sccdate, SystemClockIsPlausible) {
-    pc::set_clock_source({});
+    cal::set_clock_source({});
     int y, m, d, w, h, mi, s, c;
-    pc::sccdiget(&y, &m, &d, &w);
-    pc::scctiget(&h, &mi, &s, &c);
+    cal::sccdiget(&y, &m, &d, &w);
+    cal::scctiget(&h, &mi, &s, &c);
     EXPECT_GE(y, 2020);
     EXPECT_GE(m, 1);
     EXPECT_LE(m, 12);

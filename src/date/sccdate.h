@@ -1,14 +1,15 @@
 // The date and time helpers the shell relies on (leap year, the instant now, today's date, the
-// time of day), from the local system clock.
+// time of day), from the local system clock. The namespace is `cal`, not `date`, which the
+// time-zone library of the batch tool uses.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <functional>
 
-namespace pc {
+namespace cal {
 
-// 1 for a Gregorian leap year (divisible by 4 and not by 100, or divisible by 400), else 0.
+// 1 for a Gregorian leap year (astro::is_leap_year), else 0.
 int sccdileap(int year);
 
 // The instant now, seconds and nanoseconds since 1970-01-01 00:00 UT. The date and the time of
@@ -34,4 +35,4 @@ void set_clock_source(ClockSource source);
 // A clock source that always gives the same instant, for deterministic runs.
 ClockSource fixed_clock(std::time_t seconds, long nanoseconds = 0);
 
-}  // namespace pc
+}  // namespace cal
