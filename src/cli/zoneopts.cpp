@@ -11,6 +11,7 @@
 #include "astro/globals.h"
 #include "cli/command.h"
 #include "cli/parse.h"
+#include "cli/quote.h"
 #include "date/now.h"
 #include "date/sccdate.h"
 
@@ -59,8 +60,8 @@ Zone zone_of(const StartOptions& o) {
         try {
             z.tz = date::locate_zone(o.tz);
         } catch (const std::exception&) {
-            throw InputError(opt(o, "tz") + ": '" + o.tz +
-                             "' is not a time zone of the system's database (a name such as "
+            throw InputError(opt(o, "tz") + ": " + quote_value(o.tz) +
+                             " is not a time zone of the system's database (a name such as "
                              "Europe/Paris)");
         }
         return z;
