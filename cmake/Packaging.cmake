@@ -76,11 +76,17 @@ foreach(prog ${programs})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${packaging_dir}/copyright
-              ${packaging_out}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Lintian asks a package's first revision to close the bug that announced it for Debian; this
-# package is not uploaded to Debian, so there is no such bug.
-install(FILES ${packaging_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME ${PROJECT_NAME})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What only the Debian package holds: its changelog, and the lintian override of the tag that
+# asks a package's first revision to close the bug announcing it to Debian (this package is not
+# uploaded to Debian, so there is no such bug). cpack installs this component beside the rest.
+install(FILES ${packaging_out}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${packaging_dir}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                 "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

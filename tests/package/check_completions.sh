@@ -71,6 +71,23 @@ check is "UTC" $e "$ephem" positions --tz = UT
 # No program to ask: no replies, and no error.
 check is "" $e /nonexistent/skyvane-ephem ""
 
+# The help as a newer option parser lays it out: capital headings, choices in braces.
+fake_dir=$(mktemp -d)
+trap 'rm -rf "$fake_dir"' EXIT
+fake=$fake_dir/skyvane-ephem
+cat >"$fake" <<'HELP'
+#!/bin/sh
+case $1 in
+--help) printf 'Usage: skyvane-ephem [OPTIONS] SUBCOMMAND\n\nOPTIONS:\n  -h,     --help  Print\n\nSUBCOMMANDS:\n  chart  The chart\n' ;;
+chart) printf 'OPTIONS:\n  -h,     --help  Print\n  --show TEXT:{wheel,grid}  What\n  --size N  Size\n' ;;
+esac
+HELP
+chmod +x "$fake"
+check is "chart" $e "$fake" ""
+check is "--help --show --size" $e "$fake" chart --
+check is "grid wheel" $e "$fake" chart --show ""
+check is "" $e "$fake" chart --size ""
+
 check has "--help --version --graphics" $s skyvane -
 check is "--graphics" $s skyvane --gr
 check is "auto kitty sixel symbols" $s skyvane --graphics ""
