@@ -13,9 +13,18 @@ double sunorb = 0;
 double plnorb = 0;
 char aspgrid[15][15][4] = {};
 
+double separation(double a, double b) {
+    const double c = std::abs(a - b);
+    return c > 180 ? 360 - c : c;
+}
+
+double cell_orb(int i, int j) {
+    const bool sun = i == 1 || i == 2 || j == 1 || j == 2 || j == 14 || j == 15;
+    return sun ? sunorb : plnorb;
+}
+
 void calcasp(double a, double b, double orb) {
-    double c = std::abs(a - b);
-    if (c > 180) c = 360 - c;
+    const double c = separation(a, b);
     std::strcpy(ASPECT, "---");
     if (c == 0 || c < orb) std::strcpy(ASPECT, "CJN");
     for (int row = 2; row <= 11; ++row) {
@@ -27,9 +36,7 @@ void calcasp(double a, double b, double orb) {
 void matrixcalc() {
     for (int i = 1; i <= 15; ++i) {
         for (int j = 1; j <= 15; ++j) {
-            const bool sun = i == 1 || i == 2 || j == 1 || j == 2 || j == 14 || j == 15;
-            const double orb = sun ? sunorb : plnorb;
-            calcasp(chartA[i - 1], chartB[j - 1], orb);
+            calcasp(chartA[i - 1], chartB[j - 1], cell_orb(i, j));
             std::strcpy(aspgrid[i - 1][j - 1], ASPECT);
         }
     }

@@ -9,6 +9,13 @@ extern char ASPECT[4];
 extern double sunorb;
 extern double plnorb;
 
+// The separation calcasp tests: the angle between longitudes a and b, in [0, 180].
+double separation(double a, double b);
+
+// The orb matrixcalc applies to chart A point i and chart B point j (both 1 to 15): sunorb for
+// the Sun and Moon of either chart and for chart B's Vertex and East Point, plnorb otherwise.
+double cell_orb(int i, int j);
+
 // Leaves in ASPECT the aspect code ("CJN" ... "OPP", or "---") that longitudes a and b form
 // within orb.
 void calcasp(double a, double b, double orb);

@@ -4,8 +4,8 @@
 namespace astro {
 
 // The Gregorian leap-year rule: divisible by 4 and not by 100, or divisible by 400.
-constexpr bool is_leap_year(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+constexpr bool is_leap_year(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
 // Returns the Julian date of the given local civil date and clock time, and stores it in the

@@ -84,18 +84,19 @@ double juldate_of(const StartInstant& s) {
     return jd;
 }
 
-long long days_from_civil(int year, int month, int day) {
-    const long long y = year - (month <= 2 ? 1 : 0);
+long long days_from_civil(int civil_year, int civil_month, int civil_day) {
+    const long long y = civil_year - (civil_month <= 2 ? 1 : 0);
     const long long era = floor_div(y, 400);
     const long long yoe = y - era * 400;
-    const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long doy =
+        (153 * (civil_month + (civil_month > 2 ? -3 : 9)) + 2) / 5 + civil_day - 1;
     const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
 
-CivilTime civil_from_seconds(long long seconds) {
-    const long long days = floor_div(seconds, kSecondsPerDay);
-    const long long sod = seconds - days * kSecondsPerDay;
+CivilTime civil_from_seconds(long long unix_seconds) {
+    const long long days = floor_div(unix_seconds, kSecondsPerDay);
+    const long long sod = unix_seconds - days * kSecondsPerDay;
     const long long z = days + 719468;
     const long long era = floor_div(z, 146097);
     const long long doe = z - era * 146097;
@@ -125,8 +126,8 @@ StartInstant start_for_offset(const CivilTime& local, long offset, long save) {
 }
 
 StartInstant start_at_juldate(double jd) {
-    const auto seconds = static_cast<long long>(std::llround((jd - kUnixEpochJd) * kSecondsPerDay));
-    return start_of(civil_from_seconds(seconds), 0, 0);
+    const auto t = static_cast<long long>(std::llround((jd - kUnixEpochJd) * kSecondsPerDay));
+    return start_of(civil_from_seconds(t), 0, 0);
 }
 
 }  // namespace astro

@@ -61,7 +61,7 @@ StartInstant start_for_offset(const CivilTime& local, long offset, long save);
 StartInstant start_at_juldate(double jd);
 
 // Days from 1970-01-01 of a proleptic Gregorian date, and back.
-long long days_from_civil(int year, int month, int day);
-CivilTime civil_from_seconds(long long seconds);  // seconds from 1970-01-01 00:00
+long long days_from_civil(int civil_year, int civil_month, int civil_day);
+CivilTime civil_from_seconds(long long unix_seconds);  // from 1970-01-01 00:00
 
 }  // namespace astro

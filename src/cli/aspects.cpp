@@ -37,6 +37,19 @@ void compute_chart(const Start& start, const astro::Place& place, bool chart_a) 
     }
 }
 
+// What a chart was computed for: the start globals and the place it set.
+nlohmann::ordered_json start_json(const astro::StartInstant& s, const astro::Place& p) {
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", s.hours, s.minutes, s.seconds);
+    return {{"date", iso_date(s.year, s.month, s.dayofmonth)},
+            {"time", clock},
+            {"zone", s.TIMEZONE},
+            {"war", s.WAR},
+            {"savings", s.SAVINGS},
+            {"lat", {p.LATDEG, p.LATMIN, p.LATSEC}},
+            {"lon", {p.LONGDEG, p.LONGMIN, p.LONGSEC}}};
+}
+
 int run_aspects(const AspectsArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "json")
         throw InputError("--format: '" + a.format + "' is not one of text, json");
@@ -60,6 +73,8 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
         nlohmann::ordered_json j;
         j["a_jd"] = ajd;
         j["b_jd"] = bjd;
+        j["a_start"] = start_json(a_start.instant, a_place);
+        j["b_start"] = start_json(b_start.instant, b_place);
         j["sunorb"] = sun;
         j["plnorb"] = pln;
         j["points"] = kPointNames;
@@ -71,8 +86,10 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
             nlohmann::ordered_json row = nlohmann::ordered_json::array();
             for (int jx = 0; jx < 15; ++jx) {
                 row.push_back(astro::aspgrid[i][jx]);
-                cells[std::string("asp") + astro::kPointLetters[i] + std::to_string(jx + 1)] =
-                    astro::aspgrid[i][jx];
+                cells[std::string("asp") + astro::kPointLetters[i] + std::to_string(jx + 1)] = {
+                    {"code", astro::aspgrid[i][jx]},
+                    {"separation", astro::separation(astro::chartA[i], astro::chartB[jx])},
+                    {"orb", astro::cell_orb(i + 1, jx + 1)}};
             }
             grid.push_back(std::move(row));
         }
@@ -111,10 +128,13 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
 Command add_aspects(CLI::App& app) {
     auto a = std::make_shared<AspectsArgs>();
     CLI::App* aspects = app.add_subcommand("aspects", "The 15 x 15 aspect grid of two charts.");
+    aspects->option_defaults()->group("Chart A (rows; default: now)");
     add_start_options(aspects, a->a_start, "a-", true);
     add_place_options(aspects, a->a_place, "a-");
+    aspects->option_defaults()->group("Chart B (columns; default: now)");
     add_start_options(aspects, a->b_start, "b-", true);
     add_place_options(aspects, a->b_place, "b-");
+    aspects->option_defaults()->group("Options");
     aspects
         ->add_option("--sunorb", a->sunorb,
                      "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point "
@@ -124,8 +144,8 @@ Command add_aspects(CLI::App& app) {
         ->type_name("P");
     aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
     aspects->footer(
-        "Example: skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 "
-        "--plnorb 6");
+        "Example: skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz "
+        "America/New_York --a-lat 40:43N --a-lon 74:00W --b-jd 2451545.0");
     return {aspects, [a](Io& io) { return run_aspects(*a, io.out); }};
 }
 

@@ -18,13 +18,7 @@ constexpr const char* kFooter = R"(Commands:
   table      The nineteen-day table: for each day at the same clock time, the Sun, the Moon
              and the planets as degrees, sign and minutes of arc, "R" after a planet that is
              retrograde. Text output is what the program's table window shows.
-             --date YYYY-MM-DD   first day (default: today, from the system clock)
-             --time HH:MM[:SS]   24-hour local clock time (default: now)
-             --zone N            hours added to local standard time to get Greenwich time,
-                                 -14 to 12 (5 for New York, -1 for Central Europe); without
-                                 it, zone and daylight-saving time come from the system for
-                                 that date
-             --war, --savings    war time / daylight-saving time in force (one hour each)
+             start options (below) for the first day and its clock time
              --days N            number of rows, 1 to 100000 (default 19)
              --format F          text (default), csv or json
   positions  Every value of the position record for each Julian date, one JSON object per
@@ -33,29 +27,59 @@ constexpr const char* kFooter = R"(Commands:
                                  more, or "-" to read one date per line from standard
                                  input (bad lines are reported with their number and
                                  skipped; the exit status is then 2)
-             --clock HH:MM:SS    local clock time used by the sidereal time (default 0:00:00)
-             --pm                add 12 hours to the clock hour
-             --zone N, --war, --savings   as for table (default 0, none)
-             --lat [-]D:M:S      latitude, north positive (default 0)
-             --lon [-]D:M:S      longitude, west positive (default 0); a leading minus makes
-                                 degrees, minutes and seconds all negative
+             --clock HH:MM:SS    local clock time the sidereal time and the angles read
+                                 (default: the instant's own: its UT time of day, less the
+                                 zone, war and savings hours, so the angles follow the date)
+             --pm                add 12 hours to the --clock hour
+             --zone N, --war, --savings   the clock's zone, hours WEST (default 0, none)
+             --lat, --lon        the place (below)
   aspects    The 15 x 15 aspect grid: rows are the points of chart A, columns those of
              chart B (Sun ... Pluto, node, Ascendant, Midheaven, Vertex, East Point).
-             --a-jd X, --b-jd Y  Julian dates of chart A and chart B (required)
+             --a-... for chart A and --b-... for chart B: the start and place options
+             below (--a-date, --a-time, --a-tz, --a-utc-offset, --a-zone, --a-war,
+             --a-savings, --a-lat, --a-lon), or --a-jd X, a Julian date, instead of a
+             date, time and zone; a chart given neither is now
              --sunorb S          orb for pairs with a Sun or Moon, and for chart B's Vertex
-                                 and East Point (degrees, default 0)
-             --plnorb P          orb for every other pair (degrees, default 0)
+                                 and East Point (degrees, default 5)
+             --plnorb P          orb for every other pair (degrees, default 3)
              --format F          text (default) or json
+
+Start options:
+  --date YYYY-MM-DD   the day (default: today)
+  --time HH:MM[:SS]   24-hour local clock time (default: now); with neither option the
+                      start is now, read once from the system clock
+  --tz NAME           time zone by name from the system's database, such as Europe/Paris or
+                      America/New_York: its offset and daylight saving for that date and time
+  --utc-offset +HH:MM offset from Universal Time, EAST positive (+05:30 India, -05:00 New
+                      York in winter)
+  --zone N            hours WEST of Greenwich (local standard time + N = Universal Time),
+                      -14 to 12: 5 for New York, -1 for Paris
+  --war, --savings    war time / daylight-saving time in force (one hour each), with --zone
+                      or the system's zone
+  Without a zone option the zone and daylight saving are the system's (TZ) for that date
+  and time. A zone of whole hours and one hour of daylight saving become the zone, war and
+  savings numbers; any other zone (+05:30, +05:45, a half-hour summer time, local mean time
+  before standard zones) gives the same instant in Universal Time with zone 0, and the
+  table header shows that time. A local time the clock skips is bad input; one it shows
+  twice is the first (the earlier instant).
+Place options:
+  --lat D:M:S[N|S]    latitude: 40:43N, 33:52S, or [-]D:M:S with north positive (default 0)
+  --lon D:M:S[W|E]    longitude: 74:00W, 151:12E, or [-]D:M:S with WEST positive (default 0);
+                      a leading minus makes degrees, minutes and seconds all negative
 
 Exit status: 0 on success; 1 when the system fails (a write, a read: one line on standard
 error names the cause); 2 on bad input (one line on standard error names the option). A
 broken pipe ends the tool quietly.
 
 Examples:
+  skyvane-ephem table --date 1949-03-02 --time 20:06 --tz America/New_York
+  skyvane-ephem table --date 2000-01-15 --time 17:30 --tz Asia/Kolkata
   skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5
   skyvane-ephem table --days 365 --format csv > year.csv
-  skyvane-ephem positions --jd 2451545.0 --clock 12:00:00
-  seq 2451545 2451600 | skyvane-ephem positions --jd - --lat 40:45:00 --lon 73:59:00
+  skyvane-ephem positions --jd 2451545.0
+  seq 2451545 2451600 | skyvane-ephem positions --jd - --lat 40:45N --lon 73:59W
+  skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz America/New_York
+      --a-lat 40:43N --a-lon 74:00W --b-date 1990-07-14 --b-time 21:30 --b-tz Europe/Paris
   skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 --plnorb 6
 )";
 

@@ -201,7 +201,7 @@ void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix
     o.prefix = prefix;
     o.with_jd = with_jd;
     const std::string p = "--" + prefix;
-    app->add_option(p + "date", o.date, "First day, YYYY-MM-DD (default: today)")
+    app->add_option(p + "date", o.date, "Date, YYYY-MM-DD (default: today)")
         ->type_name("YYYY-MM-DD");
     app->add_option(p + "time", o.time, "24-hour local clock time HH:MM[:SS] (default: now)")
         ->type_name("HH:MM[:SS]");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -450,7 +451,14 @@ TEST(CliAspects, GridOfBothChartsWithLabels) {
             EXPECT_EQ(doc["grid"][i][j], astro::aspgrid[i][j]);
             const std::string name =
                 std::string("asp") + astro::kPointLetters[i] + std::to_string(j + 1);
-            EXPECT_EQ(doc["cells"][name], astro::aspgrid[i][j]) << name;
+            const auto& cell = doc["cells"][name];
+            EXPECT_EQ(cell["code"], astro::aspgrid[i][j]) << name;
+            // The separation the code was found for, in [0, 180], and the orb of the cell:
+            // 8 in the Sun and Moon rows and columns and chart B's Vertex and East Point.
+            const double d = std::abs(astro::chartA[i] - astro::chartB[j]);
+            EXPECT_DOUBLE_EQ(cell["separation"].get<double>(), d > 180 ? 360 - d : d) << name;
+            const bool sun = i < 2 || j < 2 || j >= 13;
+            EXPECT_EQ(cell["orb"].get<double>(), sun ? 8.0 : 6.0) << name;
         }
         EXPECT_EQ(doc["chartA"][i].get<double>(), astro::chartA[i]);
         EXPECT_EQ(doc["chartB"][i].get<double>(), astro::chartB[i]);
