@@ -48,10 +48,10 @@ s=_skyvane
 check has "table positions aspects" $e "$ephem" ""
 check lacks "--date --format" $e "$ephem" ""
 check is "table" $e "$ephem" ta
-check has "--date --time --zone --war --savings --days --format" $e "$ephem" table --
+check has "--date --time --tz --utc-offset --zone --war --savings --days --format" $e "$ephem" table --
 check lacks "--a-jd --jd" $e "$ephem" table --
 check has "--jd --clock --pm --lat --lon" $e "$ephem" positions --
-check has "--a-jd --b-jd --sunorb --plnorb --format" $e "$ephem" aspects --
+check has "--a-jd --b-jd --a-tz --b-lat --sunorb --plnorb --format" $e "$ephem" aspects --
 check is "--clock" $e "$ephem" positions --jd 5 --c
 # Values of the options before the cursor: skipped when looking for the subcommand, listed
 # where the help names the choices, nothing where a free value is due.
