@@ -40,7 +40,6 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                       "is ${PROJECT_VERSION}: add an entry for this version")
 endif()
 set(SKYVANE_DEBIAN_REVISION ${CMAKE_MATCH_2})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging_dir}/changelog)
 
 # Manual pages and the changelog go in compressed as Debian wants them: gzip -9, without the
 # file name and time stamp, so that every build gives the same bytes.
