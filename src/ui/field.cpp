@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "pc/ascii.h"
 #include "ui/key.h"
@@ -115,15 +116,11 @@ void trim(char* buffer, int length, char pad) {
 }  // namespace
 
 const int16_t* k_exitlist(const int16_t* list) {
-    const int16_t* old = exitList;
-    exitList = list;
-    return old;
+    return std::exchange(exitList, list);
 }
 
 int16_t w_fieldmode(int16_t mode) {
-    const int16_t old = __fieldMode;
-    __fieldMode = mode;
-    return old;
+    return std::exchange(__fieldMode, mode);
 }
 
 void w_goto(int16_t field) {
@@ -131,21 +128,15 @@ void w_goto(int16_t field) {
 }
 
 char w_fieldpad(char ch) {
-    const char old = __fieldPad;
-    __fieldPad = ch;
-    return old;
+    return std::exchange(__fieldPad, ch);
 }
 
 int16_t w_fieldhelp(int16_t key) {
-    const int16_t old = __fieldHelpKey;
-    __fieldHelpKey = key;
-    return old;
+    return std::exchange(__fieldHelpKey, key);
 }
 
 char w_pad(char ch) {
-    const char old = __editPad;
-    __editPad = ch;
-    return old;
+    return std::exchange(__editPad, ch);
 }
 
 namespace {

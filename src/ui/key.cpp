@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include "pc/pc.h"
 
@@ -126,9 +127,7 @@ int16_t k_play(const int16_t* keys) {
 }
 
 int16_t k_playsize(int16_t size) {
-    const int16_t old = playBuffSize;
-    playBuffSize = size;
-    return old;
+    return std::exchange(playBuffSize, size);
 }
 
 int16_t k_clear() {
@@ -138,9 +137,7 @@ int16_t k_clear() {
 
 int16_t k_map(int16_t key, int16_t value) {
     if (key < 0 || key > 255) return 0;
-    const int16_t old = translation[key];
-    translation[key] = static_cast<uint8_t>(value);
-    return old;
+    return std::exchange(translation[key], static_cast<uint8_t>(value));
 }
 
 void k_reset() {
@@ -200,21 +197,15 @@ int16_t k_clearprocess(int16_t key) {
 }
 
 KeyHook k_idle(KeyHook hook) {
-    KeyHook old = __idleHook;
-    __idleHook = hook;
-    return old;
+    return std::exchange(__idleHook, hook);
 }
 
 KeyFilter k_filter(KeyFilter filter) {
-    KeyFilter old = __keyFilter;
-    __keyFilter = filter;
-    return old;
+    return std::exchange(__keyFilter, filter);
 }
 
 KeyHook k_mouse(KeyHook hook) {
-    KeyHook old = __mouseHook;
-    __mouseHook = hook;
-    return old;
+    return std::exchange(__mouseHook, hook);
 }
 
 int16_t k_rate(int16_t delay, int16_t rate) {

@@ -51,6 +51,13 @@ inline uint8_t cell_attr(uint16_t cell) {
     return static_cast<uint8_t>(cell >> 8);
 }
 
+// Blanks of the window's text attribute from column `from` to the text area's right edge.
+void blank_row(WCB* w, int row, int from);
+// Rows first..last of the text area move by one row, up (kDirUp: the row below comes into
+// each, and `last` is blanked) or down (kDirDown: the row above, and `first` is blanked):
+// scrolling, deleting and inserting a line.
+void shift_rows(WCB* w, int first, int last, int direction);
+
 // A looked-up window that is open, or null.
 WCB* open_wcb(int handle);
 

@@ -1,6 +1,7 @@
 // The screen output engine: single cells with occlusion, frames, titles, shadows, dividers,
 // boxes, recolouring, scrolling, the colour map, the hardware cursor and the speaker.
 #include <cstring>
+#include <utility>
 
 #include "pc/pc.h"
 #include "win/internal.h"
@@ -284,6 +285,26 @@ void copy_cell(WCB* w, int fromCol, int fromRow, int toCol, int toRow) {
 
 }  // namespace
 
+namespace detail {
+
+void blank_row(WCB* w, int row, int from) {
+    for (int c = from; c <= w->textRight; ++c) put_cell(w, c, row, 0x20, w->textAttr);
+}
+
+void shift_rows(WCB* w, int first, int last, int direction) {
+    if (direction == kDirUp) {
+        for (int r = first; r < last; ++r)
+            for (int c = w->textLeft; c <= w->textRight; ++c) copy_cell(w, c, r + 1, c, r);
+        blank_row(w, last, w->textLeft);
+    } else {
+        for (int r = last; r > first; --r)
+            for (int c = w->textLeft; c <= w->textRight; ++c) copy_cell(w, c, r - 1, c, r);
+        blank_row(w, first, w->textLeft);
+    }
+}
+
+}  // namespace detail
+
 void scroll(WCB* w, int direction) {
     const int L = w->textLeft, T = w->textTop, R = w->textRight, B = w->textBottom;
     if (L > R || T > B) return;
@@ -294,18 +315,14 @@ void scroll(WCB* w, int direction) {
                 pc::scroll_up(1, a, w->textTop, w->textLeft, w->textBottom, w->textRight);
                 break;
             }
-            for (int r = T; r < B; ++r)
-                for (int c = L; c <= R; ++c) copy_cell(w, c, r + 1, c, r);
-            for (int c = L; c <= R; ++c) put_cell(w, c, B, 0x20, a);
+            shift_rows(w, T, B, kDirUp);
             break;
         case kDirDown:
             if (bios_scroll_ok(w)) {
                 pc::scroll_down(1, a, w->textTop, w->textLeft, w->textBottom, w->textRight);
                 break;
             }
-            for (int r = B; r > T; --r)
-                for (int c = L; c <= R; ++c) copy_cell(w, c, r - 1, c, r);
-            for (int c = L; c <= R; ++c) put_cell(w, c, T, 0x20, a);
+            shift_rows(w, T, B, kDirDown);
             break;
         case kDirLeft:
             for (int r = T; r <= B; ++r) {
@@ -452,9 +469,7 @@ int w_putabs(int handle, int column, int row, int ch, int attr) {
 // ---- Settings ----------------------------------------------------------------------------------
 
 int w_setwrite(int mode) {
-    int old = writeMode;
-    writeMode = static_cast<uint8_t>(mode);
-    return old;
+    return std::exchange(writeMode, static_cast<uint8_t>(mode));
 }
 
 int w_getwrite() {
@@ -471,9 +486,7 @@ int w_overlap(int flag) {
 }
 
 int w_swidth(int bytes) {
-    int old = screenWidth;
-    screenWidth = static_cast<uint8_t>(bytes);
-    return old;
+    return std::exchange(screenWidth, static_cast<uint8_t>(bytes));
 }
 
 unsigned videoseg() {
@@ -481,28 +494,19 @@ unsigned videoseg() {
 }
 
 int w_shade(int attr) {
-    int old = shadeAttr;
-    shadeAttr = static_cast<uint8_t>(attr);
-    return old;
+    return std::exchange(shadeAttr, static_cast<uint8_t>(attr));
 }
 
 int w_autoreshade(int flag) {
-    int old = autoReshade;
-    autoReshade = static_cast<uint8_t>(flag);
-    return old;
+    return std::exchange(autoReshade, static_cast<uint8_t>(flag));
 }
 
 int w_mapping(int flag) {
-    int old = mappingFlag;
-    mappingFlag = static_cast<uint8_t>(flag);
-    return old;
+    return std::exchange(mappingFlag, static_cast<uint8_t>(flag));
 }
 
 int w_mapcolor(int index, int value) {
-    uint8_t i = static_cast<uint8_t>(index);
-    int old = colorMap[i];
-    colorMap[i] = static_cast<uint8_t>(value);
-    return old;
+    return std::exchange(colorMap[static_cast<uint8_t>(index)], static_cast<uint8_t>(value));
 }
 
 // ---- Hardware cursor and speaker ---------------------------------------------------------------

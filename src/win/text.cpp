@@ -248,10 +248,6 @@ WCB* need_open(int handle) {
     return w;
 }
 
-void blank_row(WCB* w, int row, int from) {
-    for (int c = from; c <= w->textRight; ++c) put_cell(w, c, row, 0x20, w->textAttr);
-}
-
 }  // namespace
 
 int w_clear(int handle) {
@@ -293,12 +289,7 @@ int w_deline(int handle) {
     if (!w) return 0;
     const int top = w->textTop + w->curRow;
     if (top > w->textBottom) return 1;
-    for (int r = top; r < w->textBottom; ++r)
-        for (int c = w->textLeft; c <= w->textRight; ++c) {
-            uint16_t cell = get_cell(w, c, r + 1);
-            put_cell(w, c, r, cell_ch(cell), cell_attr(cell));
-        }
-    blank_row(w, w->textBottom, w->textLeft);
+    shift_rows(w, top, w->textBottom, kDirUp);
     auto_reshade(w);
     return 1;
 }
@@ -308,12 +299,7 @@ int w_insline(int handle) {
     if (!w) return 0;
     const int top = w->textTop + w->curRow;
     if (top > w->textBottom) return 1;
-    for (int r = w->textBottom; r > top; --r)
-        for (int c = w->textLeft; c <= w->textRight; ++c) {
-            uint16_t cell = get_cell(w, c, r - 1);
-            put_cell(w, c, r, cell_ch(cell), cell_attr(cell));
-        }
-    blank_row(w, top, w->textLeft);
+    shift_rows(w, top, w->textBottom, kDirDown);
     auto_reshade(w);
     return 1;
 }

@@ -2,6 +2,7 @@
 // one window: define, open, close, undefine, raise, move, reposition, snapshots.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "pc/pc.h"
@@ -70,6 +71,27 @@ WCB* new_record() {
 
 std::size_t save_bytes(const WCB* w) {
     return static_cast<std::size_t>(2 * detail::outer_width(w) * detail::outer_height(w));
+}
+
+// Every cell of the window's outer rectangle as seen at its level, into an image laid out
+// like its save buffer (row by row from the top-left corner, character then attribute).
+void save_rect(WCB* w, uint8_t* image) {
+    for (int r = 0; r < detail::outer_height(w); ++r)
+        for (int c = 0; c < detail::outer_width(w); ++c) {
+            const uint16_t cell = get_cell(w, w->outerLeft + c, w->outerTop + r);
+            uint8_t* p = image + r * w->rowBytes + 2 * c;
+            p[0] = detail::cell_ch(cell);
+            p[1] = detail::cell_attr(cell);
+        }
+}
+
+// Such an image written back over the outer rectangle at the window's level.
+void paint_rect(WCB* w, const uint8_t* image) {
+    for (int r = 0; r < detail::outer_height(w); ++r)
+        for (int c = 0; c < detail::outer_width(w); ++c) {
+            const uint8_t* p = image + r * w->rowBytes + 2 * c;
+            put_cell(w, w->outerLeft + c, w->outerTop + r, p[0], p[1]);
+        }
 }
 
 Snapshot* find_snapshot(int id) {
@@ -333,13 +355,7 @@ int w_open(int handle) {
     if (!buf) return 0;
     w->saveBuf = buf;
     link_open(w);
-    for (int r = 0; r < outer_height(w); ++r)
-        for (int c = 0; c < outer_width(w); ++c) {
-            uint16_t cell = get_cell(w, w->outerLeft + c, w->outerTop + r);
-            uint8_t* p = saved_at(w, c, r);
-            p[0] = cell_ch(cell);
-            p[1] = cell_attr(cell);
-        }
+    save_rect(w, w->saveBuf);
     open_effect(w);
     draw_title(w);
     w->isOpen = 1;
@@ -353,11 +369,7 @@ int w_close(int handle) {
     // The screen record has no save buffer: it stays open for as long as the system runs.
     if (!w->isOpen || !linked(w) || w == screenWcb) return kErrNotOpen;
     w->isOpen = 0;
-    for (int r = 0; r < outer_height(w); ++r)
-        for (int c = 0; c < outer_width(w); ++c) {
-            const uint8_t* p = saved_at(w, c, r);
-            put_cell(w, w->outerLeft + c, w->outerTop + r, p[0], p[1]);
-        }
+    paint_rect(w, w->saveBuf);
     w_freestore(handle);
     auto_reshade(w);
     return 0;
@@ -498,11 +510,8 @@ int w_move(int handle, int direction) {
     const int ow = outer_width(w), oh = outer_height(w);
     auto* buf = static_cast<uint8_t*>(alloc_block(save_bytes(w)));
     if (!buf) return 0;
-    std::vector<uint16_t> image(static_cast<std::size_t>(ow * oh));
-    for (int r = 0; r < oh; ++r)
-        for (int c = 0; c < ow; ++c)
-            image[static_cast<std::size_t>(r * ow + c)] =
-                get_cell(w, w->outerLeft + c, w->outerTop + r);
+    std::vector<uint8_t> image(save_bytes(w));
+    save_rect(w, image.data());
     // The new save buffer: what the old one held where the rectangles overlap, what lies at
     // the window's level where it enters.
     for (int r = 0; r < oh; ++r)
@@ -530,11 +539,7 @@ int w_move(int handle, int direction) {
     free_block(w->saveBuf);
     w->saveBuf = buf;
     shift_window(w, dx, dy);
-    for (int r = 0; r < oh; ++r)
-        for (int c = 0; c < ow; ++c) {
-            uint16_t cell = image[static_cast<std::size_t>(r * ow + c)];
-            put_cell(w, w->outerLeft + c, w->outerTop + r, cell_ch(cell), cell_attr(cell));
-        }
+    paint_rect(w, image.data());
     auto_reshade(w);
     restore_corners(w);
     return 1;
@@ -585,13 +590,7 @@ int w_store(int id, int handle) {
                   snapAnchor};
     snapAnchor->prev->next = s;
     snapAnchor->prev = s;
-    for (int r = 0; r < outer_height(w); ++r)
-        for (int c = 0; c < outer_width(w); ++c) {
-            uint16_t cell = get_cell(w, w->outerLeft + c, w->outerTop + r);
-            uint8_t* p = image + r * w->rowBytes + 2 * c;
-            p[0] = cell_ch(cell);
-            p[1] = cell_attr(cell);
-        }
+    save_rect(w, image);
     return 1;
 }
 
@@ -600,11 +599,7 @@ int w_restore(int id) {
     if (!s) return 0;
     WCB* w = find_wcb(s->handle);
     if (w) {
-        for (int r = 0; r < outer_height(w); ++r)
-            for (int c = 0; c < outer_width(w); ++c) {
-                const uint8_t* p = s->image + r * w->rowBytes + 2 * c;
-                put_cell(w, w->outerLeft + c, w->outerTop + r, p[0], p[1]);
-            }
+        paint_rect(w, s->image);
         // The image holds the shadow corners as they were when it was taken, perhaps at
         // another place: what lies under them now is in the save buffer.
         if (linked(w)) restore_corners(w);
@@ -712,33 +707,23 @@ int w_geterr() {
 // ---- Settings and state ------------------------------------------------------------------------
 
 int w_incresize(int step) {
-    int old = growStep;
-    growStep = static_cast<uint8_t>(step);
-    return old;
+    return std::exchange(growStep, static_cast<uint8_t>(step));
 }
 
 int w_growrate(int ms) {
-    int old = growRate;
-    growRate = static_cast<int16_t>(ms);
-    return old;
+    return std::exchange(growRate, static_cast<int16_t>(ms));
 }
 
 int w_dspeed(int ms) {
-    int old = dissolveSpeed;
-    dissolveSpeed = static_cast<int16_t>(ms);
-    return old;
+    return std::exchange(dissolveSpeed, static_cast<int16_t>(ms));
 }
 
 int w_panelwidth(int width) {
-    int old = panelWidth;
-    panelWidth = static_cast<int16_t>(width);
-    return old;
+    return std::exchange(panelWidth, static_cast<int16_t>(width));
 }
 
 int w_wrap(int flag) {
-    int old = wrapFlag;
-    wrapFlag = static_cast<uint8_t>(flag);
-    return old;
+    return std::exchange(wrapFlag, static_cast<uint8_t>(flag));
 }
 
 void w_getstate(uint8_t* b) {
