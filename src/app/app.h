@@ -76,9 +76,10 @@ std::int16_t zone_from_answer(long answer);
 // orbs, then the 15 x 15 grid of chart A against chart B.
 void run_aspects();
 
-// Puts the shell's own state back as at program start (lastChoice, the form answers, the
-// aspect form's answers, the remembered chart A instant). For running the program more than
-// once in one process.
+// Puts the program back as at its start: the window and keyboard libraries (their reset), the
+// shell's own state (lastChoice, the form answers, the aspect form's answers, the remembered
+// chart A instant) and the start globals. For running the program more than once in one
+// process.
 void reset_state();
 
 }  // namespace app

@@ -27,7 +27,7 @@ constexpr ASPECTINFO kInitialAspects = {
     "5",  "3",                                                    // orbs
 };
 
-std::int16_t aspectField = 0;
+std::int16_t aspectField = kFirstField;
 
 // Attributes of the grid window.
 using win::text_attr;
@@ -301,8 +301,9 @@ void run_aspects() {
 
 void reset_aspects() {
     aspectUser = kInitialAspects;
-    aspectField = 0;
-    for (ui::KOV_DATA* f = templateAspects; f->response; ++f) f->responseX = f->responseY = -1;
+    aspectField = kFirstField;
+    for (ui::KOV_DATA* f = templateAspects; f->response; ++f)
+        f->responseX = f->responseY = ui::F_AFTERPROMPT;
 }
 
 }  // namespace app

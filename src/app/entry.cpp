@@ -18,7 +18,7 @@ constexpr USERINFO kInitialUser = {"03", "02", "1949", "08", "06", "00", "PM", "
 
 // The field the form was left on; the editor's current field is shared by every form, so
 // each form keeps its own and puts it back before it runs.
-std::int16_t entryField = 0;
+std::int16_t entryField = kFirstField;
 
 bool is_text(const char* answer, const char* upper, const char* lower) {
     return std::strcmp(answer, upper) == 0 || std::strcmp(answer, lower) == 0;
@@ -112,8 +112,9 @@ void run_entry_screen() {
 
 void reset_entry_screen() {
     user = kInitialUser;
-    entryField = 0;
-    for (ui::KOV_DATA* f = templateOne; f->response; ++f) f->responseX = f->responseY = -1;
+    entryField = kFirstField;
+    for (ui::KOV_DATA* f = templateOne; f->response; ++f)
+        f->responseX = f->responseY = ui::F_AFTERPROMPT;
 }
 
 }  // namespace app

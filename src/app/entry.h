@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The field a form starts on before it was ever left.
+constexpr std::int16_t kFirstField = 0;
+
 // Opens the backdrop panel and the (defined) form window and runs the form with the shell's
 // colours, starting on the field `remembered` holds and leaving there the field Esc was
 // pressed on.

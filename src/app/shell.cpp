@@ -11,7 +11,12 @@
 
 namespace app {
 
-std::int16_t lastChoice = 1;
+namespace {
+// The menu starts on its first item.
+constexpr std::int16_t kInitialChoice = 1;
+}  // namespace
+
+std::int16_t lastChoice = kInitialChoice;
 const char* choice[5] = {"&Use Another Start Date", "&Run Ephemeris", "&Calculate Aspects",
                          "Quit Program{^Q}", ""};
 std::optional<StartInstant> lastTableStart;
@@ -86,7 +91,9 @@ int terminal_main() {
 }
 
 void reset_state() {
-    lastChoice = 1;
+    win::reset();
+    ui::reset();
+    lastChoice = kInitialChoice;
     lastTableStart.reset();
     reset_entry_screen();
     reset_aspects();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pc/ascii.h"
+#include "ui/internal.h"
 #include "ui/key.h"
 #include "ui/menu.h"
 #include "win/win.h"
@@ -18,17 +19,28 @@ using pc::ascii::is_letter;
 using pc::ascii::lower;
 using pc::ascii::upper;
 
-int16_t __fieldIndex = 0;
-int16_t __fieldGoto = 0;
-int16_t __fieldMode = 2;
-int16_t __fieldHelpKey = K_F1;
-char __fieldPad = ' ';
-char __editPad = ' ';
+namespace {
+constexpr int16_t kDefaultExits[] = {K_ESC, K_UP, K_DOWN, K_ENTER, K_TAB, K_SHIFTTAB, 0};
+}
+
+// The forms' globals with their values at start: this list defines them and reset_fields
+// puts them back.
+#define SKYVANE_FIELD_STATE(X)       \
+    X(int16_t, __fieldIndex, 0)      \
+    X(int16_t, __fieldGoto, 0)       \
+    X(int16_t, __fieldMode, F_LEAVE) \
+    X(int16_t, __fieldHelpKey, K_F1) \
+    X(char, __fieldPad, ' ')         \
+    X(char, __editPad, ' ')
+#define SKYVANE_FIELD_PRIVATE(X) X(const int16_t*, exitList, kDefaultExits)
+
+#define SKYVANE_UI_DEFINE(type, name, initial) type name = initial;
+SKYVANE_FIELD_STATE(SKYVANE_UI_DEFINE)
 
 namespace {
 
-constexpr int16_t kDefaultExits[] = {K_ESC, K_UP, K_DOWN, K_ENTER, K_TAB, K_SHIFTTAB, 0};
-const int16_t* exitList = kDefaultExits;
+SKYVANE_FIELD_PRIVATE(SKYVANE_UI_DEFINE)
+#undef SKYVANE_UI_DEFINE
 
 bool editable(char m) {
     return m && std::strchr("#AUL9ul", m) != nullptr;
@@ -419,7 +431,7 @@ struct Form {
     // Puts the cursor at the response place, storing it the first time it is found.
     void goto_response(int i) {
         KOV_DATA& f = fields[i];
-        if (f.responseX == -1 || f.responseY == -1) {
+        if (f.responseX == F_AFTERPROMPT || f.responseY == F_AFTERPROMPT) {
             // Right after the prompt, as the cursor would stand once it is written.
             int x = f.promptX;
             int y = f.promptY;
@@ -549,5 +561,14 @@ int16_t w_field(int handle, KOV_DATA* fields, int promptAttr, int curPromptAttr,
     __fieldIndex = static_cast<int16_t>(cur);
     return key;
 }
+
+namespace detail {
+void reset_fields() {
+#define SKYVANE_UI_RESET(type, name, initial) name = initial;
+    SKYVANE_FIELD_STATE(SKYVANE_UI_RESET)
+    SKYVANE_FIELD_PRIVATE(SKYVANE_UI_RESET)
+#undef SKYVANE_UI_RESET
+}
+}  // namespace detail
 
 }  // namespace ui

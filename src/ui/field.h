@@ -10,6 +10,9 @@ namespace ui {
 struct KOV_DATASTRUCTURE;
 using FieldFunction = int16_t (*)(int16_t index, int16_t event, KOV_DATASTRUCTURE* field);
 
+// A response position of F_AFTERPROMPT (either coordinate) stands right after the prompt.
+constexpr int16_t F_AFTERPROMPT = -1;
+
 // The members a table leaves out take the defaults: no mask, the response right after the
 // prompt, no help number, no function; an entry of defaults ends a table.
 struct KOV_DATASTRUCTURE {
@@ -19,8 +22,8 @@ struct KOV_DATASTRUCTURE {
     int16_t bufferLength = 0;
     int16_t promptX = 0;
     int16_t promptY = 0;
-    int16_t responseX = -1;  // -1 (either): right after the prompt; the form stores the place
-    int16_t responseY = -1;
+    int16_t responseX = F_AFTERPROMPT;  // the form stores the place it finds there
+    int16_t responseY = F_AFTERPROMPT;
     int32_t userFlags = 0;
     int16_t helpIndex = 0;
     FieldFunction userFunction = nullptr;

@@ -5,36 +5,46 @@
 #include <utility>
 
 #include "pc/pc.h"
+#include "ui/internal.h"
 
 namespace ui {
 
-int16_t* keyBuffer = nullptr;
-int16_t keyBuffHead = 0;
-int16_t keyBuffTail = 0;
-int16_t playBuffSize = 128;
+namespace {
+constexpr std::array<uint8_t, 256> identity_table() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+    return t;
+}
+}  // namespace
 
-int16_t* recordBuffer = nullptr;
-int16_t recordSize = 0;
-int16_t recordCount = 0;
-int16_t recordOn = 0;
+// The keyboard layer's globals with their values at start: this list defines them and
+// k_shutdown puts them back (after freeing what they hold).
+#define SKYVANE_KEY_STATE(X)           \
+    X(int16_t*, keyBuffer, nullptr)    \
+    X(int16_t, keyBuffHead, 0)         \
+    X(int16_t, keyBuffTail, 0)         \
+    X(int16_t, playBuffSize, 128)      \
+    X(int16_t*, recordBuffer, nullptr) \
+    X(int16_t, recordSize, 0)          \
+    X(int16_t, recordCount, 0)         \
+    X(int16_t, recordOn, 0)            \
+    X(KeyLink*, rootLink, nullptr)     \
+    X(KeyHook, __mouseHook, nullptr)   \
+    X(KeyHook, __idleHook, nullptr)    \
+    X(KeyFilter, __keyFilter, nullptr)
+#define SKYVANE_KEY_PRIVATE(X)                                              \
+    X(Translation, translation, identity_table())                           \
+    X(int16_t, bufferMadeFor, 0) /* playBuffSize when keyBuffer was made */ \
+    X(int16_t, pressCount, 0)
 
-KeyLink* rootLink = nullptr;
-
-KeyHook __mouseHook = nullptr;
-KeyHook __idleHook = nullptr;
-KeyFilter __keyFilter = nullptr;
+#define SKYVANE_UI_DEFINE(type, name, initial) type name = initial;
+SKYVANE_KEY_STATE(SKYVANE_UI_DEFINE)
 
 namespace {
 
-std::array<uint8_t, 256> identity_table() {
-    std::array<uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i);
-    return t;
-}
-
-std::array<uint8_t, 256> translation = identity_table();
-int16_t bufferMadeFor = 0;  // playBuffSize when keyBuffer was made
-int16_t pressCount = 0;
+using Translation = std::array<uint8_t, 256>;
+SKYVANE_KEY_PRIVATE(SKYVANE_UI_DEFINE)
+#undef SKYVANE_UI_DEFINE
 
 // Codes past the table (scan codes of 0x80 and more after the reduction, such as Ctrl-PgUp or
 // F11) have no entry, so they pass untranslated.
@@ -225,14 +235,18 @@ uint8_t k_setshift(uint8_t shift) {
 
 void k_shutdown() {
     free_queue();
-    bufferMadeFor = 0;
-    playBuffSize = 128;
     k_record(0);
     while (rootLink) k_clearprocess(rootLink->key);
-    k_reset();
-    __mouseHook = __idleHook = nullptr;
-    __keyFilter = nullptr;
-    pressCount = 0;
+#define SKYVANE_UI_RESET(type, name, initial) name = initial;
+    SKYVANE_KEY_STATE(SKYVANE_UI_RESET)
+    SKYVANE_KEY_PRIVATE(SKYVANE_UI_RESET)
+#undef SKYVANE_UI_RESET
+}
+
+void reset() {
+    k_shutdown();
+    detail::reset_menu();
+    detail::reset_fields();
 }
 
 }  // namespace ui

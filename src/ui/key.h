@@ -80,5 +80,8 @@ uint8_t k_setshift(uint8_t shift);
 
 // Back to the state at start: empty queue, no recording, identity table, no hooks.
 void k_shutdown();
+// The whole library back as at start: the keyboard layer as k_shutdown leaves it, and every
+// global of the menus and the forms at its initial value.
+void reset();
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pc/ascii.h"
+#include "ui/internal.h"
 #include "ui/key.h"
 #include "win/win.h"
 
@@ -18,28 +19,36 @@ namespace {
 constexpr int16_t kEscOnly[] = {K_ESC, 0};
 }
 
-const int16_t* __menuExitKeys = kEscOnly;
-int16_t __menuHelpKey = 0;
-HelpFunction __menuHelpFunction = nullptr;
-const int16_t* __helpIndex = nullptr;
-MenuFunction __menuFunction = nullptr;
-const char* __menuTitle = nullptr;
-int16_t __menuAlign = 0;
-int16_t __menuBracket = 0;
-int16_t __menuColor = 0;
-const char* __toggleOn = "\xFB ";
-const char* __toggleOff = "  ";
-int16_t __menuKey = 0;
-int16_t __lineWidth = 0;
-int16_t __mode = 0;
+// The menu's globals with their values at start: this list defines them and reset_menu puts
+// them back.
+#define SKYVANE_MENU_STATE(X)                    \
+    X(const int16_t*, __menuExitKeys, kEscOnly)  \
+    X(int16_t, __menuHelpKey, 0)                 \
+    X(HelpFunction, __menuHelpFunction, nullptr) \
+    X(const int16_t*, __helpIndex, nullptr)      \
+    X(MenuFunction, __menuFunction, nullptr)     \
+    X(const char*, __menuTitle, nullptr)         \
+    X(int16_t, __menuAlign, 0)                   \
+    X(int16_t, __menuBracket, 0)                 \
+    X(int16_t, __menuColor, 0)                   \
+    X(const char*, __toggleOn, "\xFB ")          \
+    X(const char*, __toggleOff, "  ")            \
+    X(int16_t, __menuKey, 0)                     \
+    X(int16_t, __lineWidth, 0)                   \
+    X(int16_t, __mode, 0)
+// Row of the bar while a menu runs (-1: none), saved and restored around a call; the
+// attribute of hot letters in control lines, set for the running menu.
+#define SKYVANE_MENU_PRIVATE(X) \
+    X(int, barIndex, -1)        \
+    X(int, controlHotAttr, -1)
+
+#define SKYVANE_UI_DEFINE(type, name, initial) type name = initial;
+SKYVANE_MENU_STATE(SKYVANE_UI_DEFINE)
 
 namespace {
 
-// Row of the bar while a menu runs (-1: none); saved and restored around a call.
-int barIndex = -1;
-
-// Attribute of hot letters in control lines, set for the running menu.
-int controlHotAttr = -1;
+SKYVANE_MENU_PRIVATE(SKYVANE_UI_DEFINE)
+#undef SKYVANE_UI_DEFINE
 
 unsigned char first(const char* text) {
     return static_cast<unsigned char>(text[0]);
@@ -652,5 +661,14 @@ int16_t m_menu(int handle, const char* const* items, int left, int top, const Me
     }
     return cur < 0 ? startSelection : m_select(items, cur);
 }
+
+namespace detail {
+void reset_menu() {
+#define SKYVANE_UI_RESET(type, name, initial) name = initial;
+    SKYVANE_MENU_STATE(SKYVANE_UI_RESET)
+    SKYVANE_MENU_PRIVATE(SKYVANE_UI_RESET)
+#undef SKYVANE_UI_RESET
+}
+}  // namespace detail
 
 }  // namespace ui

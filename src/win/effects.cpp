@@ -7,9 +7,6 @@
 
 namespace win {
 
-uint32_t dissolveState = 1;
-void (*pauseHook)(int ms) = nullptr;
-
 using namespace detail;
 
 void delay(int ms) {

@@ -42,30 +42,6 @@ const uint8_t hlineChars[4][3] = {
 };
 // clang-format on
 
-namespace {
-
-// The monochrome translation the map starts with.
-struct InitialMap {
-    uint8_t map[256];
-    constexpr InitialMap() : map{} {
-        for (int i = 0; i < 256; ++i) map[i] = 0x07;
-        map[0x00] = 0x00;
-        map[0x0F] = 0x0F;
-        for (int i = 0x70; i <= 0x7F; ++i) map[i] = 0x70;
-    }
-};
-constexpr InitialMap kInitialMap;
-
-}  // namespace
-
-uint8_t colorMap[256];
-namespace {
-const bool mapFilled = [] {
-    std::memcpy(colorMap, kInitialMap.map, sizeof colorMap);
-    return true;
-}();
-}  // namespace
-
 using namespace detail;
 
 uint8_t map_colour(int attr) {
@@ -513,7 +489,7 @@ int w_mapcolor(int index, int value) {
 
 namespace {
 uint8_t* cursor_lines() {
-    return activeSeg == pc::kMonoSeg ? monoCursor : colorCursor;
+    return (activeSeg == pc::kMonoSeg ? monoCursor : colorCursor).data();
 }
 }  // namespace
 

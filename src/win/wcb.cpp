@@ -11,36 +11,10 @@
 
 namespace win {
 
-WCB* screenWcb = nullptr;
-bool started = false;
-int16_t errCode = kErrNone;
-uint8_t growStep = 2;
-int16_t growRate = 0;
-int16_t dissolveSpeed = 0;
-int16_t panelWidth = 8;
-uint8_t shadeAttr = 0;
-uint8_t autoReshade = 0;
-uint8_t wrapFlag = 1;
-uint8_t mappingFlag = 0;
-uint8_t screenWidth = 160;
-uint8_t writeMode = 0;
-uint8_t colorCursor[2] = {6, 7};
-uint8_t monoCursor[2] = {11, 12};
-uint8_t cursorShown = 1;
-uint16_t activeSeg = pc::kColourSeg;
-uint8_t lastRow = 24;
+#define SKYVANE_WIN_DEFINE(type, name, initial) type name = initial;
+SKYVANE_WIN_STATE(SKYVANE_WIN_DEFINE)
 
 namespace {
-
-AllocFn allocFn = nullptr;
-FreeFn freeFn = nullptr;
-
-// What w_init found, for w_dinit.
-uint8_t savedMode = 3;
-uint8_t savedCol = 0;
-uint8_t savedRow = 0;
-uint8_t savedStart = 6;
-uint8_t savedEnd = 7;
 
 // Snapshots live in their own circular list; the anchor is made on first use.
 struct Snapshot {
@@ -51,7 +25,21 @@ struct Snapshot {
     Snapshot* prev;
     Snapshot* next;
 };
-Snapshot* snapAnchor = nullptr;
+
+// The manager's own state with its values at start, listed like the library globals.
+#define SKYVANE_WIN_PRIVATE(X)                    \
+    X(AllocFn, allocFn, nullptr)                  \
+    X(FreeFn, freeFn, nullptr)                    \
+    X(Snapshot*, snapAnchor, nullptr)             \
+    /* What w_init found, for w_dinit. */         \
+    X(uint8_t, savedMode, 3)                      \
+    X(uint8_t, savedCol, 0)                       \
+    X(uint8_t, savedRow, 0)                       \
+    X(uint8_t, savedStart, kColourCursorLines[0]) \
+    X(uint8_t, savedEnd, kColourCursorLines[1])
+
+SKYVANE_WIN_PRIVATE(SKYVANE_WIN_DEFINE)
+#undef SKYVANE_WIN_DEFINE
 
 constexpr long kLookupGuard = 10000;
 
@@ -285,6 +273,21 @@ void w_init() {
         activeSeg = pc::shadow_video_segment();
         if (screenWcb) screenWcb->videoSeg = activeSeg;
     }
+}
+
+void reset() {
+    if (screenWcb) {
+        w_removeall();
+        free_block(screenWcb);
+    }
+    if (snapAnchor) {
+        while (snapAnchor->next != snapAnchor) drop_snapshot(snapAnchor->next);
+        free_block(snapAnchor);
+    }
+#define SKYVANE_WIN_RESET(type, name, initial) name = initial;
+    SKYVANE_WIN_STATE(SKYVANE_WIN_RESET)
+    SKYVANE_WIN_PRIVATE(SKYVANE_WIN_RESET)
+#undef SKYVANE_WIN_RESET
 }
 
 void w_dinit() {

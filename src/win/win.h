@@ -8,8 +8,11 @@
 // into the covering window's save buffer instead of onto the screen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "pc/pc.h"
 
 namespace win {
 
@@ -181,36 +184,63 @@ constexpr int kErrNoMemory = -6;
 constexpr int kErrEdge = -8;
 
 // ---- Library globals ---------------------------------------------------------------------------
-extern WCB* screenWcb;  // the screen record; null before the first w_init
-extern bool started;
-extern int16_t errCode;
-extern uint8_t growStep;        // w_incresize
-extern int16_t growRate;        // w_growrate, milliseconds between effect steps
-extern int16_t dissolveSpeed;   // w_dspeed, milliseconds per restored cell
-extern int16_t panelWidth;      // w_panelwidth
-extern uint8_t shadeAttr;       // w_shade
-extern uint8_t autoReshade;     // w_autoreshade
-extern uint8_t wrapFlag;        // w_wrap
-extern uint8_t mappingFlag;     // w_mapping; the map applies only when exactly 1
-extern uint8_t screenWidth;     // w_swidth, bytes per screen row
-extern uint8_t writeMode;       // w_setwrite; bit 7 switches occlusion off
-extern uint8_t colorCursor[2];  // start and end scan lines, colour screens
-extern uint8_t monoCursor[2];   // the same, monochrome screen
-extern uint8_t cursorShown;
-extern uint16_t activeSeg;  // videoseg()
-extern uint8_t lastRow;     // lowest row a window may move to
-extern uint8_t colorMap[256];
+using CursorLines = std::array<uint8_t, 2>;  // start and end scan lines
+using ColourMap = std::array<uint8_t, 256>;
+using PauseHook = void (*)(int ms);
+
+// The monochrome translation the colour map starts with.
+constexpr ColourMap initial_colour_map() {
+    ColourMap map{};
+    for (auto& entry : map) entry = 0x07;
+    map[0x00] = 0x00;
+    map[0x0F] = 0x0F;
+    for (int i = 0x70; i <= 0x7F; ++i) map[static_cast<std::size_t>(i)] = 0x70;
+    return map;
+}
+constexpr CursorLines kColourCursorLines{6, 7};
+constexpr CursorLines kMonoCursorLines{11, 12};
+
+// The library's settings and state with their values at start, in one list: it defines them,
+// and reset() puts each back.
+#define SKYVANE_WIN_STATE(X)                                                                 \
+    X(WCB*, screenWcb, nullptr) /* the screen record; null before the first w_init */        \
+    X(bool, started, false)                                                                  \
+    X(int16_t, errCode, kErrNone)                                                            \
+    X(uint8_t, growStep, 2)             /* w_incresize */                                    \
+    X(int16_t, growRate, 0)             /* w_growrate, milliseconds between effect steps */  \
+    X(int16_t, dissolveSpeed, 0)        /* w_dspeed, milliseconds per restored cell */       \
+    X(int16_t, panelWidth, 8)           /* w_panelwidth */                                   \
+    X(uint8_t, shadeAttr, 0)            /* w_shade */                                        \
+    X(uint8_t, autoReshade, 0)          /* w_autoreshade */                                  \
+    X(uint8_t, wrapFlag, 1)             /* w_wrap */                                         \
+    X(uint8_t, mappingFlag, 0)          /* w_mapping; the map applies only when exactly 1 */ \
+    X(uint8_t, screenWidth, 160)        /* w_swidth, bytes per screen row */                 \
+    X(uint8_t, writeMode, kWriteDirect) /* w_setwrite; kWriteNoOcclusion switches it off */  \
+    X(CursorLines, colorCursor, kColourCursorLines) /* colour screens */                     \
+    X(CursorLines, monoCursor, kMonoCursorLines)    /* the monochrome screen */              \
+    X(uint8_t, cursorShown, 1)                                                               \
+    X(uint16_t, activeSeg, pc::kColourSeg) /* videoseg() */                                  \
+    X(uint8_t, lastRow, 24)                /* lowest row a window may move to */             \
+    X(ColourMap, colorMap, initial_colour_map())                                             \
+    X(uint32_t, dissolveState, 1) /* random generator of the dissolve, kept across them */   \
+    /* Called after every pause between two steps of an effect, with its milliseconds (a */  \
+    /* tracing aid: lets a caller look at each step of an effect). */                        \
+    X(PauseHook, pauseHook, nullptr)
+
+#define SKYVANE_WIN_DECLARE(type, name, initial) extern type name;
+SKYVANE_WIN_STATE(SKYVANE_WIN_DECLARE)
+#undef SKYVANE_WIN_DECLARE
+
 extern const uint8_t frameChars[kFrameTypes][6];
 extern const uint8_t titleBrackets[kBracketStyles][2];
 extern const uint8_t hlineChars[4][3];
-extern uint32_t dissolveState;  // random generator of the dissolve, kept across dissolves
-// Called after every pause between two steps of an effect, with its milliseconds; null unless
-// set (a tracing aid: lets a caller look at each step of an effect).
-extern void (*pauseHook)(int ms);
 constexpr std::size_t kPrintBufSize = 512;
 extern char printBuf[kPrintBufSize];  // shared by w_printf, w_cprintf and w_tprintf
 
 // ---- Start and end -----------------------------------------------------------------------------
+// Back as at program start: every window and snapshot gone (the screen record too), every
+// setting and the allocator at its initial value. For running the program, or a test, again.
+void reset();
 void w_init();
 void w_dinit();
 int adapter();

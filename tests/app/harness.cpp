@@ -71,7 +71,6 @@ ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now) {
     pc::use_headless();
     gfx::force_detection(gfx::Detection::offscreen);
     cal::set_clock_source(cal::fixed_clock(now));
-    ui::k_shutdown();
     app::reset_state();
     for (const std::string& k : keys) pc::headless::push_key(k);
     ProgramRun run;

@@ -174,7 +174,6 @@ TEST_P(WholeProgramFuzz, RandomKeys) {
         const std::time_t now =
             std::uniform_int_distribution<std::time_t>(-5364662400LL, 7258118400LL)(gen.rng);
         cal::set_clock_source(cal::fixed_clock(now));
-        ui::k_shutdown();
         app::reset_state();
         f.firstOfSession = true;
         f.finishing = 0;

@@ -14,9 +14,6 @@ class FieldTest : public Screen {
   protected:
     void SetUp() override {
         Screen::SetUp();
-        ui::__fieldIndex = 0;
-        ui::__fieldGoto = 0;
-        ui::w_fieldmode(2);
         // The form window of the start-date entry: text area columns 14 to 66, rows 4 to 19.
         win::w_def(kWin, 13, 3, 67, 20, 0x00, 0x00, 4, 5);
         win::w_open(kWin);

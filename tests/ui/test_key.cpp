@@ -12,9 +12,9 @@ class KeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::use_headless();
-        ui::k_shutdown();
+        ui::reset();
     }
-    void TearDown() override { ui::k_shutdown(); }
+    void TearDown() override { ui::reset(); }
 };
 
 TEST_F(KeyTest, NamedKeysGiveTheirCodes) {

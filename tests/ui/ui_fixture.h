@@ -18,13 +18,13 @@ class Screen : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::use_headless();
-        ui::k_shutdown();
+        ui::reset();
+        win::reset();
         win::w_init();
     }
     void TearDown() override {
-        win::w_removeall();
-        win::w_dinit();
-        ui::k_shutdown();
+        win::reset();
+        ui::reset();
         pc::headless::clear_keys();
     }
 

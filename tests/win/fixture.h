@@ -51,26 +51,14 @@ class Win : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::use_headless();
-        win::growStep = 2;
-        win::dissolveSpeed = 0;
-        win::panelWidth = 8;
-        win::shadeAttr = 0;
-        win::autoReshade = 0;
-        win::wrapFlag = 1;
-        win::mappingFlag = 0;
-        win::writeMode = 0;
-        win::errCode = win::kErrNone;
-        win::dissolveState = 1;
-        win::w_alloc(nullptr);
-        win::w_free(nullptr);
+        win::reset();
         win::w_init();
     }
     void TearDown() override {
+        // Blocks a test's own allocator gave go back to the heap with the rest.
         win::w_alloc(nullptr);
         win::w_free(nullptr);
-        win::writeMode = 0;
-        win::w_removeall();
-        win::w_dinit();
+        win::reset();
     }
 };
 
