@@ -10,6 +10,7 @@
 #include "app/aspect_screen.h"
 #include "astro/aspects.h"
 #include "astro/calendar.h"
+#include "astro/ephemtable.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
@@ -21,17 +22,20 @@ namespace {
 using apptest::ProgramRun;
 using apptest::Screen;
 
-constexpr const char* kSigns[12] = {"AR", "TA", "GE", "CN", "LE", "VI",
-                                    "LI", "SC", "SG", "CP", "AQ", "PI"};
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
 
-// The nineteen rows for a start, computed here from caljuldt2 and planetscalc alone: whole
-// degrees in the sign, the sign code and whole minutes (both floored), "R" for a retrograde
-// planet. Day numbers count on from `firstDay`, back to 1 after `monthLength` (0: never, as
-// for a month that does not exist).
-std::vector<std::string> expected_rows(double month, double day, double year, int hours,
-                                       int minutes, int seconds, int morneve, int zone, int war,
-                                       int savings, int firstDay, int monthLength = 0) {
+// The nineteen rows the one row formatter gives for a start, as the window shows them (the
+// formatter itself is checked against the independent oracle by the core's and the batch
+// tool's tests).
+std::vector<std::string> expected_rows(int month, int day, int year, int hours, int minutes,
+                                       int seconds, int morneve, int zone, int war, int savings) {
     astro::reset_start_globals();
+    astro::month = static_cast<std::int16_t>(month);
+    astro::dayofmonth = static_cast<std::int16_t>(day);
+    astro::year = static_cast<std::int16_t>(year);
     astro::hours = static_cast<std::int16_t>(hours);
     astro::minutes = static_cast<std::int16_t>(minutes);
     astro::seconds = static_cast<std::int16_t>(seconds);
@@ -39,41 +43,11 @@ std::vector<std::string> expected_rows(double month, double day, double year, in
     astro::TIMEZONE = static_cast<std::int16_t>(zone);
     astro::WAR = static_cast<std::int16_t>(war);
     astro::SAVINGS = static_cast<std::int16_t>(savings);
-    double jd =
-        astro::caljuldt2(month, day, year, hours, minutes, seconds, morneve, zone, war, savings);
+    astro::table_begin();
     std::vector<std::string> rows;
-    for (int r = 0; r < 19; ++r) {
-        astro::juldate = jd + r;
-        astro::planetscalc();
-        char buf[16];
-        int shownDay = firstDay + r;
-        if (monthLength && shownDay > monthLength) shownDay -= monthLength;
-        std::snprintf(buf, sizeof buf, "  %2d ", shownDay);
-        std::string row = buf;
-        for (int b = 0; b < 10; ++b) {
-            const double lon = *astro::kLongitudes[b];
-            const double whole = std::floor(lon);
-            const int sign = static_cast<int>(std::floor(lon / 30));
-            const int deg = static_cast<int>(whole) - 30 * sign;
-            const int min = static_cast<int>(std::floor((lon - whole) * 60));
-            std::snprintf(buf, sizeof buf, "%2d%s%2d", deg, kSigns[sign], min);
-            row += buf;
-            if (b < 2) {
-                row += " ";
-            } else if (*astro::kRetro[b] == 1) {
-                row += "R";
-            } else if (b < 9) {
-                row += " ";
-            }
-        }
-        rows.push_back(row);
-    }
+    for (int r = 0; r < astro::kTableRows; ++r)
+        rows.push_back(rtrim(astro::plain_text(astro::table_next_row())));
     return rows;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 // The table window's rows 3 to 21 (screen rows 4 to 22, columns 2 to 77).
@@ -128,7 +102,7 @@ TEST_F(Program, DefaultFormAnswersGiveTheTableOf1949) {
     EXPECT_EQ(table.text(31, 23, 22), "PRESS ANY KEY FOR MENU");
     EXPECT_EQ(table.attr(31, 23), 0x0f);
     // 8:06 PM in zone 5 on 2 March; days 2 to 20 of March.
-    EXPECT_EQ(screen_rows(table), expected_rows(3, 2, 1949, 8, 6, 0, 1, 5, 0, 0, 2));
+    EXPECT_EQ(screen_rows(table), expected_rows(3, 2, 1949, 8, 6, 0, 1, 5, 0, 0));
     // Retrograde marks in light red; the Sun's degrees in grey, its sign in light cyan.
     int marks = 0;
     for (int b = 2; b < 10; ++b) {
@@ -188,10 +162,8 @@ TEST_P(SystemClockStart, HeaderZoneAndInstant) {
     // The first row's instant is the clock's: 19 days before where juldate ended.
     EXPECT_NEAR(astro::juldate - 19.0, 2440587.5 + static_cast<double>(t) / 86400.0, 1e-7);
     const astro::StartInstant s = cal::start_at(t);
-    const int lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    EXPECT_EQ(screen_rows(table),
-              expected_rows(s.month, s.dayofmonth, s.year, s.hours, s.minutes, s.seconds, 0, c.zone,
-                            0, c.savings, s.dayofmonth, lengths[s.month]));
+    EXPECT_EQ(screen_rows(table), expected_rows(s.month, s.dayofmonth, s.year, s.hours, s.minutes,
+                                                s.seconds, 0, c.zone, 0, c.savings));
     EXPECT_TRUE(apptest::no_windows_left());
 }
 
@@ -214,13 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"UTC", "2000-01-01 12:00:00",
                                 "Start Day is 1/1/2000  Time is 12:00:00 PM", 0, 0}));
 
-// Rows of a system-clock start equal an independent evaluation of the same start.
+// Rows of a system-clock start are the rows of the same start typed in.
 TEST_F(Program, SystemClockRowsArePositionsOfTheInstant) {
     apptest::set_tz("America/New_York");
     const std::time_t t = utc_instant("1995-03-07 19:05:09");  // 2:05:09 PM EST
     const ProgramRun run = apptest::run_program({"r", "Space", "Ctrl-Q"}, t);
     ASSERT_EQ(run.screens.size(), 3u);
-    EXPECT_EQ(screen_rows(run.screens[1]), expected_rows(3, 7, 1995, 14, 5, 9, 0, 5, 0, 0, 7));
+    EXPECT_EQ(screen_rows(run.screens[1]), expected_rows(3, 7, 1995, 14, 5, 9, 0, 5, 0, 0));
     // After a run from item 2 the menu reopens on item 2.
     EXPECT_EQ(run.screens[2].attr(31, 11), 0x0f);
 }
@@ -239,7 +211,7 @@ TEST_F(Program, OutOfRangeEntriesGiveATable) {
     EXPECT_EQ(astro::year, 0);
     EXPECT_EQ(astro::hours, 99);
     EXPECT_EQ(astro::TIMEZONE, 99);
-    EXPECT_EQ(screen_rows(table), expected_rows(99, 0, 0, 99, 6, 0, 1, 99, 0, 0, 0));
+    EXPECT_EQ(screen_rows(table), expected_rows(99, 0, 0, 99, 6, 0, 1, 99, 0, 0));
     EXPECT_TRUE(apptest::no_windows_left());
 }
 
@@ -252,7 +224,7 @@ TEST_F(Program, EastZoneAnswerComputesTheRightInstant) {
     // 8:06 PM at one hour east is 19:06 UT on 2 March 1949.
     EXPECT_NEAR(astro::juldate - 19.0, 2432977.5 + (19 + 6.0 / 60) / 24, 1e-7);
     EXPECT_EQ(screen_rows(run.screens.at(run.screens.size() - 2)),
-              expected_rows(3, 2, 1949, 8, 6, 0, 1, -1, 0, 0, 2));
+              expected_rows(3, 2, 1949, 8, 6, 0, 1, -1, 0, 0));
 }
 
 TEST(ZoneAnswer, TwentyFourZonesWestward) {

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "../support/screen_rows.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -53,12 +54,19 @@ TEST_F(MenuTest, MainMenuWindowAndQuitLine) {
     EXPECT_EQ(win::w_width(4), 24);     // L = 24
     ASSERT_EQ(w->textLeft, 29);
 
+    EXPECT_ROWS(28, 9,
+                {
+                    "┌────────────────────────┐",
+                    "│ Use Another Start Date │",
+                    "│ Run Ephemeris          │",
+                    "│ Calculate Aspects      │",
+                    "│ Quit Program    Ctrl-Q │",
+                    "└────────────────────────┘",
+                });
     // Fourth item, text row 3 of the window: the line's column c is screen column 29 + c.
     const int row = w->textTop + 3;
-    EXPECT_EQ(text(row, 29, 52), " Quit Program    Ctrl-Q ");
     for (int c = 17; c <= 22; ++c) EXPECT_EQ(attr(29 + c, row), 0x1e) << c;
     for (int c = 1; c <= 16; ++c) EXPECT_EQ(attr(29 + c, row), 0x1f) << c;
-    EXPECT_EQ(text(w->textTop, 29, 52), " Use Another Start Date ");
     EXPECT_EQ(attr(30, w->textTop), 0x1e);  // hot U, bar removed by Esc
     EXPECT_EQ(attr(31, w->textTop), 0x1f);
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "pc/pc.h"
 #include "win/win.h"
@@ -26,16 +28,24 @@ inline std::string row_part(int row, int from, int n) {
     return row_bytes(row).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
 }
 
-// The whole screen as character and attribute bytes.
-inline std::string screen_dump() {
-    std::string out;
+// The whole screen, cell by cell, to compare one moment with another.
+struct Dump {
+    std::vector<pc::Cell> cells;
+    pc::Cell at(int col, int row) const {
+        return cells.at(static_cast<std::size_t>(row * pc::kCols + col));
+    }
+    bool operator==(const Dump& other) const { return cells == other.cells; }
+};
+// A failed comparison names the first cell that differs rather than printing two screens.
+inline void PrintTo(const Dump& d, std::ostream* os) {
+    *os << "screen of " << d.cells.size() << " cells, row 0: \"" << pc::headless::row_text(0)
+        << "\"";
+}
+inline Dump screen_dump() {
+    Dump d;
     for (int r = 0; r < pc::kRows; ++r)
-        for (int c = 0; c < pc::kCols; ++c) {
-            pc::Cell cell = pc::cell(c, r);
-            out += static_cast<char>(cell.ch);
-            out += static_cast<char>(cell.attr);
-        }
-    return out;
+        for (int c = 0; c < pc::kCols; ++c) d.cells.push_back(pc::cell(c, r));
+    return d;
 }
 
 // Fills the screen with a recognisable pattern so that restores can be told from blanks.

@@ -15,7 +15,7 @@ using wintest::Win;
 
 namespace {
 
-std::vector<std::string> steps;  // the screen at every pause of an effect
+std::vector<wintest::Dump> steps;  // the screen at every pause of an effect
 std::vector<int> pauses;
 
 void record_step(int ms) {
@@ -37,11 +37,6 @@ class Effects : public Win {
     }
 };
 
-pc::Cell cell_of(const std::string& dump, int col, int row) {
-    std::size_t i = static_cast<std::size_t>((row * 80 + col) * 2);
-    return pc::Cell{static_cast<uint8_t>(dump[i]), static_cast<uint8_t>(dump[i + 1])};
-}
-
 TEST_F(Effects, DelayWaitsOnTheClock) {
     uint64_t t0 = pc::headless::clock_ms();
     delay(1500);
@@ -52,7 +47,7 @@ TEST_F(Effects, DelayWaitsOnTheClock) {
 
 TEST_F(Effects, PlainAndUnfilledOpening) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     EXPECT_TRUE(pauses.empty());
@@ -61,12 +56,12 @@ TEST_F(Effects, PlainAndUnfilledOpening) {
     ASSERT_EQ(w_open(2), 1);
     EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(ch_at(40, 5), 0xDA);
-    EXPECT_EQ(pc::cell(50, 8), cell_of(before, 50, 8));  // the old screen shows inside
+    EXPECT_EQ(pc::cell(50, 8), before.at(50, 8));  // the old screen shows inside
 }
 
 TEST_F(Effects, ExplodeOfAFlatWindowStartsAtFullHeight) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     // Effect 9 leaves the steps' frames inside, so the first step can be seen afterwards.
     ASSERT_EQ(w_def(1, 10, 5, 14, 7, 0x1E, 0x1F, 1, 9), 1);
     ASSERT_EQ(w_open(1), 1);
@@ -75,7 +70,7 @@ TEST_F(Effects, ExplodeOfAFlatWindowStartsAtFullHeight) {
     // The one step: columns 11 to 13, rows 5 to 7.
     EXPECT_EQ(ch_at(11, 6), 0xB3);
     EXPECT_EQ(ch_at(13, 6), 0xB3);
-    EXPECT_EQ(pc::cell(12, 6), cell_of(before, 12, 6));
+    EXPECT_EQ(pc::cell(12, 6), before.at(12, 6));
     EXPECT_EQ(ch_at(10, 5), 0xDA);
     EXPECT_EQ(ch_at(14, 7), 0xD9);
 }
@@ -87,16 +82,16 @@ TEST_F(Effects, ExplodeGrowsFromTheCentre) {
     ASSERT_EQ(steps.size(), 20u);
     // Each pause comes before its step is drawn, so the screen at the second pause shows the
     // first step: a filled frame of 3 x 3 at the centre.
-    EXPECT_EQ(cell_of(steps[0], 40, 12).attr, 0x07);
-    const std::string& first = steps[1];
-    EXPECT_EQ(cell_of(first, 39, 11).ch, 0xC9);
-    EXPECT_EQ(cell_of(first, 41, 13).ch, 0xBC);
-    EXPECT_EQ(cell_of(first, 40, 12), (pc::Cell{0x20, 0x1E}));
-    EXPECT_EQ(cell_of(first, 38, 11).ch, 0x20);
-    EXPECT_EQ(cell_of(first, 38, 11).attr, 0x07);
+    EXPECT_EQ(steps[0].at(40, 12).attr, 0x07);
+    const wintest::Dump& first = steps[1];
+    EXPECT_EQ(first.at(39, 11).ch, 0xC9);
+    EXPECT_EQ(first.at(41, 13).ch, 0xBC);
+    EXPECT_EQ(first.at(40, 12), (pc::Cell{0x20, 0x1E}));
+    EXPECT_EQ(first.at(38, 11).ch, 0x20);
+    EXPECT_EQ(first.at(38, 11).attr, 0x07);
     // The second is two columns wider on each side and a row taller.
-    EXPECT_EQ(cell_of(steps[2], 37, 10).ch, 0xC9);
-    EXPECT_EQ(cell_of(steps[2], 43, 14).ch, 0xBC);
+    EXPECT_EQ(steps[2].at(37, 10).ch, 0xC9);
+    EXPECT_EQ(steps[2].at(43, 14).ch, 0xBC);
     EXPECT_EQ(pc::headless::clock_ms(), 80u);
     EXPECT_EQ(ch_at(0, 0), 0xC9);
     EXPECT_EQ(ch_at(79, 24), 0xBC);
@@ -107,7 +102,7 @@ TEST_F(Effects, RollsEndAsThePlainWindow) {
     w_shade(0x08);
     paint_background();
     ASSERT_EQ(w_open(3), 1);
-    const std::string plain = screen_dump();
+    const wintest::Dump plain = screen_dump();
     w_remove(3);
     struct Case {
         int effect;
@@ -130,18 +125,18 @@ TEST_F(Effects, RollsEndAsThePlainWindow) {
 
 TEST_F(Effects, RollDownShowsTheTopFirst) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 14, 0x1E, 0x1F, 1, 1), 1);
     ASSERT_EQ(w_open(1), 1);
     ASSERT_FALSE(steps.empty());
     ASSERT_GE(steps.size(), 2u);
-    EXPECT_EQ(cell_of(steps[1], 10, 7).ch, 0xC0);  // the first step: three rows, 5 to 7
-    EXPECT_EQ(cell_of(steps[1], 10, 8), cell_of(before, 10, 8));
+    EXPECT_EQ(steps[1].at(10, 7).ch, 0xC0);  // the first step: three rows, 5 to 7
+    EXPECT_EQ(steps[1].at(10, 8), before.at(10, 8));
 }
 
 TEST_F(Effects, BadOpeningEffectsDrawOnlyTheTitle) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     for (int effect : {2, 3, 4, -1}) {
         SCOPED_TRACE(effect);
         errCode = -1;
@@ -151,8 +146,8 @@ TEST_F(Effects, BadOpeningEffectsDrawOnlyTheTitle) {
         EXPECT_EQ(w_geterr(), -5);
         EXPECT_EQ(w_getactive(1), 1);
         EXPECT_EQ(std::string(wintest::row_part(5, 12, 3)), "[T]");
-        EXPECT_EQ(pc::cell(10, 5), cell_of(before, 10, 5));
-        EXPECT_EQ(pc::cell(20, 8), cell_of(before, 20, 8));
+        EXPECT_EQ(pc::cell(10, 5), before.at(10, 5));
+        EXPECT_EQ(pc::cell(20, 8), before.at(20, 8));
         w_remove(1);
         EXPECT_EQ(screen_dump(), before);
     }
@@ -169,7 +164,7 @@ TEST_F(Effects, ImplodeOfTheEphemerisCover) {
     for (int r = 0; r < 21; ++r)
         w_printf(2, "row %02d of the table, all columns used here %s\n", r, "0123456789012345678");
     ASSERT_EQ(w_close(3), 0);  // to see what the table looks like
-    const std::string table = screen_dump();
+    const wintest::Dump table = screen_dump();
     ASSERT_EQ(w_open(3), 1);
     w_puts(3, "Calculating.");
     steps.clear();
@@ -185,21 +180,21 @@ TEST_F(Effects, ImplodeOfTheEphemerisCover) {
     EXPECT_EQ(pc::headless::clock_ms(), t0 + 44);
     // The first step: four columns gone on either side and a row at top and bottom, and the
     // cover's blank frame drawn around what is left.
-    const std::string& s1 = steps[0];
+    const wintest::Dump& s1 = steps[0];
     for (int r = 1; r <= 23; ++r) {
         for (int c : {2, 3, 4, 5, 74, 75, 76, 77})
-            ASSERT_EQ(cell_of(s1, c, r), cell_of(table, c, r)) << c << "," << r;
+            ASSERT_EQ(s1.at(c, r), table.at(c, r)) << c << "," << r;
     }
     for (int c = 6; c <= 73; ++c) {
-        ASSERT_EQ(cell_of(s1, c, 1), cell_of(table, c, 1)) << c;
-        ASSERT_EQ(cell_of(s1, c, 23), cell_of(table, c, 23)) << c;
+        ASSERT_EQ(s1.at(c, 1), table.at(c, 1)) << c;
+        ASSERT_EQ(s1.at(c, 23), table.at(c, 23)) << c;
     }
-    EXPECT_EQ(cell_of(s1, 6, 2), (pc::Cell{0xC9, 0x4E}));
-    EXPECT_EQ(cell_of(s1, 73, 22), (pc::Cell{0xBC, 0x4E}));
-    EXPECT_EQ(cell_of(s1, 7, 3), (pc::Cell{0x20, 0x4F}));  // the text vanished with the box
+    EXPECT_EQ(s1.at(6, 2), (pc::Cell{0xC9, 0x4E}));
+    EXPECT_EQ(s1.at(73, 22), (pc::Cell{0xBC, 0x4E}));
+    EXPECT_EQ(s1.at(7, 3), (pc::Cell{0x20, 0x4F}));  // the text vanished with the box
     // The second step: four more columns, one more row.
-    EXPECT_EQ(cell_of(steps[1], 9, 3), cell_of(table, 9, 3));
-    EXPECT_EQ(cell_of(steps[1], 10, 3), (pc::Cell{0xC9, 0x4E}));
+    EXPECT_EQ(steps[1].at(9, 3), table.at(9, 3));
+    EXPECT_EQ(steps[1].at(10, 3), (pc::Cell{0xC9, 0x4E}));
 }
 
 TEST_F(Effects, EveryClosingEffectGivesBackTheScreen) {
@@ -220,7 +215,7 @@ TEST_F(Effects, EveryClosingEffectGivesBackTheScreen) {
                          std::to_string(s.top) + "-" + std::to_string(s.right) + "," +
                          std::to_string(s.bottom));
             paint_background();
-            const std::string before = screen_dump();
+            const wintest::Dump before = screen_dump();
             ASSERT_EQ(w_def(1, s.left, s.top, s.right, s.bottom, 0x1E, 0x1F, s.border, 5), 1);
             ASSERT_EQ(w_open(1), 1);
             w_puts(1, "some text in it");
@@ -235,7 +230,7 @@ TEST_F(Effects, EveryClosingEffectGivesBackTheScreen) {
 
 TEST_F(Effects, ClosingEffectsUnderACoverRestoreAtTheWindowsLevel) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     for (int effect = 1; effect <= 6; ++effect) {
         SCOPED_TRACE(effect);
         ASSERT_EQ(w_def(1, 10, 5, 40, 15, 0x1E, 0x1F, 1, 5), 1);
@@ -243,13 +238,13 @@ TEST_F(Effects, ClosingEffectsUnderACoverRestoreAtTheWindowsLevel) {
         ASSERT_EQ(w_open(1), 1);
         ASSERT_EQ(w_open(2), 1);
         w_puts(2, "cover");
-        const std::string withCover = screen_dump();
+        const wintest::Dump withCover = screen_dump();
         EXPECT_EQ(w_sclose(1, effect), 0);
         // The cover is untouched; only the uncovered part of window 1 went away.
         for (int r = 8; r <= 20; ++r)
             for (int c = 25; c <= 60; ++c)
-                ASSERT_EQ(pc::cell(c, r), cell_of(withCover, c, r)) << c << "," << r;
-        EXPECT_EQ(pc::cell(10, 5), cell_of(before, 10, 5));
+                ASSERT_EQ(pc::cell(c, r), withCover.at(c, r)) << c << "," << r;
+        EXPECT_EQ(pc::cell(10, 5), before.at(10, 5));
         w_close(2);
         EXPECT_EQ(screen_dump(), before);
         w_removeall();
@@ -280,22 +275,22 @@ TEST_F(Effects, RowsPanelsAndSpiralPacing) {
 
 TEST_F(Effects, RowsFromTheBottomUp) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 29, 10, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     steps.clear();
     w_sclose(1, 2);
     ASSERT_EQ(steps.size(), 6u);
-    EXPECT_EQ(cell_of(steps[0], 15, 10), cell_of(before, 15, 10));
-    EXPECT_EQ(cell_of(steps[0], 15, 9).ch, 0x20);
-    EXPECT_EQ(cell_of(steps[0], 15, 9).attr, 0x1E);
+    EXPECT_EQ(steps[0].at(15, 10), before.at(15, 10));
+    EXPECT_EQ(steps[0].at(15, 9).ch, 0x20);
+    EXPECT_EQ(steps[0].at(15, 9).attr, 0x1E);
 }
 
 TEST_F(Effects, DissolveOfAnUnchangedWindowStopsAfterFortyPicks) {
     // A blank window in the screen's own colours over a blank screen looks like nothing.
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x07, 0x07, 0, 5), 1);
     ASSERT_EQ(w_open(1), 1);
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     uint32_t expected = dissolveState;
     for (int i = 0; i < 40; ++i) expected = expected * 0x343FDu + 0x269EC3u;
     EXPECT_EQ(w_sclose(1, 5), 0);
@@ -307,7 +302,7 @@ TEST_F(Effects, DissolveOfAnUnchangedWindowStopsAfterFortyPicks) {
 
 TEST_F(Effects, DissolveRestoresEverything) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 0, 0, 79, 24, 0x1E, 0x1F, 4, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     w_dspeed(2);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../support/screen_rows.h"
 #include "fixture.h"
 
 using namespace win;
@@ -17,11 +18,6 @@ using wintest::Win;
 namespace {
 
 using Screen = Win;
-
-pc::Cell cell_of(const std::string& dump, int col, int row) {
-    std::size_t i = static_cast<std::size_t>((row * 80 + col) * 2);
-    return pc::Cell{static_cast<uint8_t>(dump[i]), static_cast<uint8_t>(dump[i + 1])};
-}
 
 TEST_F(Screen, FrameTypesDrawTheirCharacters) {
     struct Case {
@@ -74,30 +70,38 @@ TEST_F(Screen, BorderZeroMakesTheWholeRectangleTextArea) {
 
 TEST_F(Screen, FrameTypeThirteenDrawsOnlyFillAndShadow) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     w_shade(0x08);
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 0x80 | 13, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     EXPECT_EQ(w_geterr(), -4);
-    EXPECT_EQ(pc::cell(10, 5), cell_of(before, 10, 5));  // no corner
+    EXPECT_EQ(pc::cell(10, 5), before.at(10, 5));  // no corner
     EXPECT_EQ(pc::cell(15, 8), (pc::Cell{0x20, 0x1E}));
     EXPECT_EQ(pc::cell(30, 8), (pc::Cell{0xDB, 0x08}));
 }
 
 TEST_F(Screen, SolidShadowOfBorder0x81) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     w_shade(0x08);
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 0x81, 5), 1);
     ASSERT_EQ(w_open(1), 1);
-    EXPECT_EQ(ch_at(10, 5), 0xDA);
-    EXPECT_EQ(ch_at(29, 5), 0xBF);
-    EXPECT_EQ(ch_at(10, 11), 0xC0);
-    EXPECT_EQ(ch_at(29, 11), 0xD9);
-    for (int r = 6; r <= 12; ++r) EXPECT_EQ(pc::cell(30, r), (pc::Cell{0xDB, 0x08})) << r;
-    for (int c = 11; c <= 29; ++c) EXPECT_EQ(pc::cell(c, 12), (pc::Cell{0xDB, 0x08})) << c;
-    EXPECT_EQ(pc::cell(30, 5), cell_of(before, 30, 5));
-    EXPECT_EQ(pc::cell(10, 12), cell_of(before, 10, 12));
+    // The corners (30, 5) and (10, 12) keep the background ("j" and "w").
+    EXPECT_ROWS(10, 5,
+                {
+                    "┌──────────────────┐j",
+                    "│                  │█",
+                    "│                  │█",
+                    "│                  │█",
+                    "│                  │█",
+                    "│                  │█",
+                    "└──────────────────┘█",
+                    "w████████████████████",
+                });
+    for (int r = 6; r <= 12; ++r) EXPECT_EQ(attr_at(30, r), 0x08) << r;
+    for (int c = 11; c <= 29; ++c) EXPECT_EQ(attr_at(c, 12), 0x08) << c;
+    EXPECT_EQ(pc::cell(30, 5), before.at(30, 5));
+    EXPECT_EQ(pc::cell(10, 12), before.at(10, 12));
     WCB* w = w_wcb(1);
     EXPECT_EQ(w->textRight, 28);
     EXPECT_EQ(w->textBottom, 10);
@@ -105,16 +109,16 @@ TEST_F(Screen, SolidShadowOfBorder0x81) {
 
 TEST_F(Screen, SeeThroughShadowKeepsTheCharactersUnderIt) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     w_shade(0x08);
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 0xC1, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     for (int r = 6; r <= 12; ++r)
-        EXPECT_EQ(pc::cell(30, r), (pc::Cell{cell_of(before, 30, r).ch, 0x08})) << r;
+        EXPECT_EQ(pc::cell(30, r), (pc::Cell{before.at(30, r).ch, 0x08})) << r;
     for (int c = 11; c <= 29; ++c)
-        EXPECT_EQ(pc::cell(c, 12), (pc::Cell{cell_of(before, c, 12).ch, 0x08})) << c;
-    EXPECT_EQ(pc::cell(30, 5), cell_of(before, 30, 5));
-    EXPECT_EQ(pc::cell(10, 12), cell_of(before, 10, 12));
+        EXPECT_EQ(pc::cell(c, 12), (pc::Cell{before.at(c, 12).ch, 0x08})) << c;
+    EXPECT_EQ(pc::cell(30, 5), before.at(30, 5));
+    EXPECT_EQ(pc::cell(10, 12), before.at(10, 12));
     w_close(1);
     EXPECT_EQ(screen_dump(), before);
 }
@@ -144,14 +148,10 @@ TEST_F(Screen, TitleExample) {
     ASSERT_EQ(w_def(1, 0, 0, 79, 24, 0x1E, 0x1F, 4, 5), 1);
     ASSERT_EQ(w_title(1, "Ephemeris", 2, 4, 0x1A), 1);
     ASSERT_EQ(w_open(1), 1);
-    EXPECT_EQ(ch_at(35, 0), 0xB9);
-    EXPECT_EQ(row_part(0, 36, 9), "Ephemeris");
-    EXPECT_EQ(ch_at(45, 0), 0xCC);
+    EXPECT_ROWS(33, 0, {"══╣Ephemeris╠══"});
     EXPECT_EQ(attr_at(35, 0), 0x1F);
     EXPECT_EQ(attr_at(36, 0), 0x1A);
     EXPECT_EQ(attr_at(45, 0), 0x1F);
-    EXPECT_EQ(ch_at(34, 0), 0xCD);
-    EXPECT_EQ(ch_at(46, 0), 0xCD);
 }
 
 TEST_F(Screen, TitlePositions) {
@@ -262,7 +262,7 @@ TEST_F(Screen, BiosWriteModeGivesTheSamePicture) {
     };
     w_shade(0x08);
     draw();
-    const std::string direct = screen_dump();
+    const wintest::Dump direct = screen_dump();
     w_removeall();
     pc::use_headless();
     w_setwrite(2);
@@ -396,7 +396,7 @@ TEST_F(Screen, BoxIsDrawnUnlessTheWindowBorderIsSeven) {
     EXPECT_EQ(w_box(1, 2, 2, 40, 5, 0x2A, 0x2B, 4), 0);  // outside the window
     ASSERT_EQ(w_def(2, 40, 5, 60, 15, 0x1E, 0x1F, 7, 5), 1);
     ASSERT_EQ(w_open(2), 1);
-    const std::string shown = screen_dump();
+    const wintest::Dump shown = screen_dump();
     EXPECT_EQ(w_box(2, 2, 2, 8, 5, 0x2A, 0x2B, 4), 0);
     EXPECT_EQ(screen_dump(), shown);
 }

@@ -285,7 +285,7 @@ TEST_F(Text, EreolFillDelineInsline) {
 
 TEST_F(Text, OutputToAClosedWindowDoesNothing) {
     w_close(1);
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     w_puts(1, "nothing");
     w_printf(1, "%d", 5);
     EXPECT_EQ(screen_dump(), before);

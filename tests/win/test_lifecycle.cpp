@@ -102,7 +102,7 @@ TEST_F(Lifecycle, OpenTwiceChangesNothingAndCloseTwiceIsRefused) {
     paint_background();
     ASSERT_EQ(w_def(1, 5, 5, 25, 12, 0x1E, 0x1F, 1, 5), 1);
     EXPECT_EQ(w_open(1), 1);
-    std::string shown = screen_dump();
+    wintest::Dump shown = screen_dump();
     WCB* w = w_wcb(1);
     uint8_t* buf = w->saveBuf;
     EXPECT_NE(w_open(1), 0);
@@ -125,7 +125,7 @@ TEST_F(Lifecycle, OpenTwiceChangesNothingAndCloseTwiceIsRefused) {
 
 TEST_F(Lifecycle, OpenSavesTheScreenAndCloseGivesItBack) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 3, 2, 40, 15, 0x1E, 0x1F, 0x84, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     EXPECT_NE(screen_dump(), before);
@@ -133,9 +133,8 @@ TEST_F(Lifecycle, OpenSavesTheScreenAndCloseGivesItBack) {
     for (int r = 0; r < 14; ++r)
         for (int c = 0; c < 38; ++c) {
             int off = r * 76 + 2 * c;
-            ASSERT_EQ(w->saveBuf[off], static_cast<uint8_t>(before[((2 + r) * 80 + 3 + c) * 2]));
-            ASSERT_EQ(w->saveBuf[off + 1],
-                      static_cast<uint8_t>(before[((2 + r) * 80 + 3 + c) * 2 + 1]));
+            ASSERT_EQ(w->saveBuf[off], before.at(3 + c, 2 + r).ch);
+            ASSERT_EQ(w->saveBuf[off + 1], before.at(3 + c, 2 + r).attr);
         }
     EXPECT_EQ(w_close(1), 0);
     EXPECT_EQ(screen_dump(), before);
@@ -144,14 +143,14 @@ TEST_F(Lifecycle, OpenSavesTheScreenAndCloseGivesItBack) {
 // The ephemeris run's pair: the table under a cover over the same rectangle.
 TEST_F(Lifecycle, OutputToACoveredWindowShowsWhenTheCoverCloses) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(2, 2, 1, 77, 23, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_def(3, 2, 1, 77, 23, 0x4F, 0x4E, 4, 5), 1);
     ASSERT_EQ(w_open(2), 1);
     ASSERT_EQ(w_open(3), 1);
     EXPECT_EQ(w_tophandle(), 3);
     w_puts(3, "Calculating.");
-    const std::string covered = screen_dump();
+    const wintest::Dump covered = screen_dump();
     w_pos(2, 0, 4);
     w_puts(2, "Sun 12AR34");
     EXPECT_EQ(screen_dump(), covered);  // nothing shows through the cover
@@ -189,7 +188,7 @@ TEST_F(Lifecycle, AWindowDefinedEarlierOpensUnderALaterOne) {
 
 TEST_F(Lifecycle, TheScreenRecordStaysOpenAndInPlace) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     EXPECT_EQ(w_open(0), 1);
     EXPECT_EQ(w_close(0), -2);
     EXPECT_EQ(w_sclose(0, 1), -2);
@@ -229,7 +228,7 @@ TEST_F(Lifecycle, CountsAndTheNextFreeHandle) {
 
 TEST_F(Lifecycle, CloseAllClosesFromTheBottomAndRestoresTheScreen) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     for (int h = 1; h <= 5; ++h) {
         ASSERT_EQ(w_def(h, 4 * h, 2 * h, 4 * h + 20, 2 * h + 8, 0x10 * h, 0x0F, 0x81, 5), 1);
         ASSERT_EQ(w_open(h), 1);
@@ -245,7 +244,7 @@ TEST_F(Lifecycle, SclosedWindowStaysDefinedAndReopensAsItWas) {
     ASSERT_EQ(w_def(1, 10, 5, 40, 12, 0x1E, 0x1F, 4, 5), 1);
     ASSERT_EQ(w_title(1, "Title", 0, 4, 0x1A), 1);
     ASSERT_EQ(w_open(1), 1);
-    const std::string shown = screen_dump();
+    const wintest::Dump shown = screen_dump();
     for (int effect = 0; effect <= 7; ++effect) {
         SCOPED_TRACE(effect);
         w_sclose(1, effect);
@@ -277,7 +276,7 @@ TEST_F(Lifecycle, ReposOfAClosedWindowOpensItFreshAtTheNewPlace) {
 
 TEST_F(Lifecycle, ReposOfAnOpenWindowKeepsItsContents) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 0x81, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     w_puts(1, "kept text");
@@ -285,17 +284,15 @@ TEST_F(Lifecycle, ReposOfAnOpenWindowKeepsItsContents) {
     EXPECT_EQ(row_part(13, 46, 9), "kept text");
     EXPECT_EQ(ch_at(45, 12), 0xDA);
     // The shadow corners show what lies under them at the new place.
-    EXPECT_EQ(pc::cell(65, 12), (pc::Cell{static_cast<uint8_t>(before[(12 * 80 + 65) * 2]),
-                                          static_cast<uint8_t>(before[(12 * 80 + 65) * 2 + 1])}));
-    EXPECT_EQ(pc::cell(45, 19), (pc::Cell{static_cast<uint8_t>(before[(19 * 80 + 45) * 2]),
-                                          static_cast<uint8_t>(before[(19 * 80 + 45) * 2 + 1])}));
+    EXPECT_EQ(pc::cell(65, 12), before.at(65, 12));
+    EXPECT_EQ(pc::cell(45, 19), before.at(45, 19));
     w_close(1);
     EXPECT_EQ(screen_dump(), before);
 }
 
 TEST_F(Lifecycle, TopRaisesAWindowAndKeepsItsRecord) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_def(2, 20, 8, 40, 16, 0x4F, 0x4E, 4, 5), 1);
     ASSERT_EQ(w_open(1), 1);
@@ -323,7 +320,7 @@ TEST_F(Lifecycle, TopRaisesAWindowAndKeepsItsRecord) {
 
 TEST_F(Lifecycle, MoveShiftsTheWindowByOneCell) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     w_puts(1, "moving");
@@ -336,8 +333,8 @@ TEST_F(Lifecycle, MoveShiftsTheWindowByOneCell) {
     EXPECT_EQ(row_part(7, 12, 6), "moving");
     EXPECT_EQ(ch_at(11, 6), 0xDA);
     // The column and row it left show the background again.
-    EXPECT_EQ(pc::cell(10, 8).ch, static_cast<uint8_t>(before[(8 * 80 + 10) * 2]));
-    EXPECT_EQ(pc::cell(20, 5).ch, static_cast<uint8_t>(before[(5 * 80 + 20) * 2]));
+    EXPECT_EQ(pc::cell(10, 8).ch, before.at(10, 8).ch);
+    EXPECT_EQ(pc::cell(20, 5).ch, before.at(20, 5).ch);
     w_close(1);
     EXPECT_EQ(screen_dump(), before);
 }
@@ -354,7 +351,7 @@ TEST_F(Lifecycle, MoveAtTheScreenEdgeIsRefused) {
         ASSERT_EQ(w_def(1, c.left, c.top, c.right, c.bottom, 7, 7, 1, 5), 1);
         w_open(1);
         errCode = -1;
-        const std::string shown = screen_dump();
+        const wintest::Dump shown = screen_dump();
         EXPECT_EQ(w_move(1, c.direction), 0);
         EXPECT_EQ(w_geterr(), -8);
         EXPECT_EQ(screen_dump(), shown);
@@ -364,11 +361,11 @@ TEST_F(Lifecycle, MoveAtTheScreenEdgeIsRefused) {
 
 TEST_F(Lifecycle, HideAndUnhideKeepTheLook) {
     paint_background();
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 0x81, 6), 1);
     ASSERT_EQ(w_open(1), 1);
     w_puts(1, "hidden text");
-    const std::string shown = screen_dump();
+    const wintest::Dump shown = screen_dump();
     EXPECT_EQ(w_hide(1), 1);
     EXPECT_EQ(screen_dump(), before);
     EXPECT_EQ(w_getactive(1), 0);
@@ -381,7 +378,7 @@ TEST_F(Lifecycle, StoreAndRestoreASnapshot) {
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 0x1E, 0x1F, 1, 5), 1);
     ASSERT_EQ(w_open(1), 1);
     w_puts(1, "first");
-    const std::string first = screen_dump();
+    const wintest::Dump first = screen_dump();
     EXPECT_EQ(w_store(5, 1), 1);
     EXPECT_EQ(w_store(5, 1), 0);  // identifier in use
     EXPECT_EQ(w_store(0, 1), 0);
@@ -475,7 +472,7 @@ TEST_F(Lifecycle, ExhaustedMemoryLeavesEverythingAsItWas) {
     EXPECT_EQ(w_numberdefined(), 1);
     allowBlocks = 1;  // the record, not the save buffer
     ASSERT_EQ(w_def(1, 10, 5, 30, 12, 7, 7, 1, 5), 1);
-    const std::string before = screen_dump();
+    const wintest::Dump before = screen_dump();
     EXPECT_EQ(w_open(1), 0);
     EXPECT_EQ(w_getactive(1), 0);
     EXPECT_EQ(w_numberactive(), 1);
