@@ -68,13 +68,6 @@ Place current_place() {
     return p;
 }
 
-double start_juldate() {
-    day = dayofmonth;
-    return caljuldt2(static_cast<double>(month), static_cast<double>(day),
-                     static_cast<double>(year), hours, minutes, seconds, morneve, TIMEZONE, WAR,
-                     SAVINGS);
-}
-
 double juldate_of(const StartInstant& s) {
     const double saved = juldate;
     const double jd = caljuldt2(static_cast<double>(s.month), static_cast<double>(s.dayofmonth),

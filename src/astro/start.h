@@ -35,10 +35,6 @@ StartInstant current_start();
 void set_place(const Place& p);
 Place current_place();
 
-// The Julian date of the start globals, as the table run forms it: day from dayofmonth, then
-// caljuldt2 (which also leaves it in juldate).
-double start_juldate();
-
 // The Julian date caljuldt2 gives for the record, leaving every global as it was.
 double juldate_of(const StartInstant& s);
 

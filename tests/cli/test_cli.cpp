@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../date/scoped_tz.h"
 #include "astro/aspects.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
@@ -49,27 +50,6 @@ std::vector<std::string> split(const std::string& text, char sep) {
     while (std::getline(s, part, sep)) parts.push_back(part);
     return parts;
 }
-
-// Sets TZ for the life of the object.
-class ScopedTz {
-  public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
 
 // ---------------------------------------------------------------- bad input
 

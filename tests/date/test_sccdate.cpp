@@ -7,6 +7,7 @@
 #include <string>
 
 #include "date/sccdate.h"
+#include "scoped_tz.h"
 
 namespace {
 
@@ -21,29 +22,11 @@ TEST(Sccdate, LeapYears) {
     EXPECT_EQ(cal::sccdileap(1949), 0);
 }
 
-// Runs the test body with TZ set to `tz`, restoring the previous value afterwards.
-class WithZone {
+// TZ set to `tz` for the test, and the system clock back afterwards.
+class WithZone : public ScopedTz {
   public:
-    explicit WithZone(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~WithZone() {
-        if (had_) {
-            setenv("TZ", old_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-        cal::set_clock_source({});
-    }
-
-  private:
-    bool had_ = false;
-    std::string old_;
+    using ScopedTz::ScopedTz;
+    ~WithZone() { cal::set_clock_source({}); }
 };
 
 TEST(Sccdate, SubstitutedClockInUtc) {
