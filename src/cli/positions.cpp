@@ -86,14 +86,17 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     const int zone = a.zone.empty() ? 0 : parse_int("--zone", a.zone, -14, 12);
     const astro::Place place = resolve_place(a.place);
 
+    // Only the clock of the start matters here: the date is each Julian date's.
+    astro::StartInstant start;
+    start.hours = static_cast<std::int16_t>(clock.hours);
+    start.minutes = static_cast<std::int16_t>(clock.minutes);
+    start.seconds = static_cast<std::int16_t>(clock.seconds);
+    start.morneve = a.pm ? 1 : 0;
+    start.TIMEZONE = static_cast<std::int16_t>(zone);
+    start.WAR = a.war ? 1 : 0;
+    start.SAVINGS = a.savings ? 1 : 0;
     astro::reset_start_globals();
-    astro::hours = static_cast<std::int16_t>(clock.hours);
-    astro::minutes = static_cast<std::int16_t>(clock.minutes);
-    astro::seconds = static_cast<std::int16_t>(clock.seconds);
-    astro::morneve = a.pm ? 1 : 0;
-    astro::TIMEZONE = static_cast<std::int16_t>(zone);
-    astro::WAR = a.war ? 1 : 0;
-    astro::SAVINGS = a.savings ? 1 : 0;
+    astro::set_start(start);
     astro::set_place(place);
     auto record = [&](std::string& buf, double jd) {
         if (own_clock) set_own_clock(jd);
