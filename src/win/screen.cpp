@@ -129,34 +129,40 @@ void draw_frame(WCB* w, int left, int top, int right, int bottom, uint8_t textAt
                 uint8_t borderAttr, uint8_t border, int effect) {
     const int s = (border & kShadow) ? 1 : 0;
     const int t = border & kFrameMask;
+    // In a rectangle of one column or row the frame's far side, one cell in from the shadow,
+    // would fall outside it, on cells the window has not saved: only cells inside are drawn.
+    auto cell = [&](int col, int row, uint8_t ch, uint8_t attr) {
+        if (col >= left && col <= right && row >= top && row <= bottom)
+            put_cell(w, col, row, ch, attr);
+    };
     if (t >= kFrameTypes) {
         errCode = kErrFrame;
     } else {
         if (t == kFrameNone) borderAttr = textAttr;
         const uint8_t* f = frameChars[t];
-        put_cell(w, left, top, f[kTopLeft], borderAttr);
-        put_cell(w, right - s, top, f[kTopRight], borderAttr);
-        put_cell(w, left, bottom - s, f[kBottomLeft], borderAttr);
-        put_cell(w, right - s, bottom - s, f[kBottomRight], borderAttr);
+        cell(left, top, f[kTopLeft], borderAttr);
+        cell(right - s, top, f[kTopRight], borderAttr);
+        cell(left, bottom - s, f[kBottomLeft], borderAttr);
+        cell(right - s, bottom - s, f[kBottomRight], borderAttr);
         for (int r = top + 1; r <= bottom - 1 - s; ++r) {
-            put_cell(w, left, r, f[kVertical], borderAttr);
-            put_cell(w, right - s, r, f[kVertical], borderAttr);
+            cell(left, r, f[kVertical], borderAttr);
+            cell(right - s, r, f[kVertical], borderAttr);
         }
         for (int c = left + 1; c <= right - 1 - s; ++c) {
-            put_cell(w, c, top, f[kHorizontal], borderAttr);
-            put_cell(w, c, bottom - s, f[kHorizontal], borderAttr);
+            cell(c, top, f[kHorizontal], borderAttr);
+            cell(c, bottom - s, f[kHorizontal], borderAttr);
         }
     }
     if (effect < kOpenUnfilled)
         for (int r = top + 1; r <= bottom - 1 - s; ++r)
-            for (int c = left + 1; c <= right - 1 - s; ++c) put_cell(w, c, r, 0x20, textAttr);
+            for (int c = left + 1; c <= right - 1 - s; ++c) cell(c, r, 0x20, textAttr);
     if (s) {
         const bool seeThrough = (border & kSeeThrough) != 0;
         auto shade = [&](int c, int r) {
             if (seeThrough)
-                put_cell(w, c, r, cell_ch(get_cell(w, c, r)), shadeAttr);
+                cell(c, r, cell_ch(get_cell(w, c, r)), shadeAttr);
             else
-                put_cell(w, c, r, 0xDB, shadeAttr);
+                cell(c, r, 0xDB, shadeAttr);
         };
         for (int r = top + 1; r <= bottom; ++r) shade(right, r);
         for (int c = left + 1; c <= right - 1; ++c) shade(c, bottom);
@@ -197,10 +203,16 @@ int draw_title(WCB* w) {
         default:
             return 0;
     }
+    // A title that only just fits starts left of a narrow window at the right-hand positions:
+    // it is cut to the frame, so that nothing lands on cells the window has not saved.
+    if (row < w->outerTop || row > w->outerBottom) return 0;
+    auto put = [&](int c, uint8_t ch, uint8_t attr) {
+        if (c >= w->outerLeft && c <= w->outerRight - s) put_cell(w, c, row, ch, attr);
+    };
     const uint8_t* br = titleBrackets[w->titleBracket];
-    put_cell(w, col, row, br[0], w->borderAttr);
-    for (int i = 0; i < L; ++i) put_cell(w, col + 1 + i, row, w->titleText[i], w->titleAttr);
-    put_cell(w, col + 1 + L, row, br[1], w->borderAttr);
+    put(col, br[0], w->borderAttr);
+    for (int i = 0; i < L; ++i) put(col + 1 + i, w->titleText[i], w->titleAttr);
+    put(col + 1 + L, br[1], w->borderAttr);
     return 1;
 }
 
@@ -405,7 +417,7 @@ int w_hline(int handle, int row, int style) {
     for (int c = w->outerLeft + 1; c <= w->outerRight - 1 - s; ++c)
         put_cell(w, c, r, crossing(g[1], cell_ch(get_cell(w, c, r))), a);
     const int end = w->outerRight - s;
-    if (cell_ch(get_cell(w, end, r)) >= 0xB3) put_cell(w, end, r, g[2], a);
+    if (end >= w->outerLeft && cell_ch(get_cell(w, end, r)) >= 0xB3) put_cell(w, end, r, g[2], a);
     auto_reshade(w);
     return 1;
 }
@@ -429,6 +441,7 @@ int w_bputs(int handle, int where, int column, int attr, const char* text) {
     WCB* w = open_wcb(handle);
     if (!w || !text) return 0;
     const int row = where == kBputsTop ? w->outerTop : w->outerBottom - shadow_of(w);
+    if (row < w->outerTop) return 1;  // a shadowed window one row high has no bottom frame
     const uint8_t a = map_colour(attr);
     for (int c = w->outerLeft + column; *text && c <= w->outerRight; ++c, ++text)
         if (c >= w->outerLeft) put_cell(w, c, row, static_cast<uint8_t>(*text), a);

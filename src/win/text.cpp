@@ -31,6 +31,9 @@ void WWRITE(int handle, const char* text, std::size_t length) {
     WCB* w = find_wcb(handle);
     if (!w || !w->isOpen || !linked(w) || length == 0 || !text) return;
     const int L = w->textLeft, T = w->textTop, R = w->textRight;
+    // A framed or shadowed window of fewer than three cells has no text area: a row found
+    // above or below it would lie outside the window.
+    if (R < L || w->textBottom < T) return;
     int c = L + w->curCol, r = T + w->curRow;
     if (c > R) return;
     const uint8_t a = w->textAttr;

@@ -452,3 +452,82 @@ TEST_F(Screen, NoiseRingsTheBell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell outside the rectangle as it was before.
+::testing::AssertionResult untouched_outside(const wintest::Dump& before, int l, int t, int r,
+                                             int b) {
+    for (int row = 0; row < pc::kRows; ++row)
+        for (int col = 0; col < pc::kCols; ++col) {
+            if (col >= l && col <= r && row >= t && row <= b) continue;
+            if (!(pc::cell(col, row) == before.at(col, row)))
+                return ::testing::AssertionFailure() << "cell " << col << "," << row;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Screen, TitlesThatOnlyJustFitStayInsideTheWindow) {
+    struct Case {
+        int right, border, position;
+        const char* row;  // the title row from column 10 to `right`
+    };
+    // A title of 4 characters fits from a width (right - left) of 7 on; at positions 1 and 4
+    // its bracket would start left of column 10.
+    // clang-format off
+    const Case cases[] = {
+        {17, 0x01, 1, "Name]──┐"},    // the left bracket would be at column 9
+        {17, 0x81, 4, "Name]─┘█"},
+        {17, 0x01, 4, "me]────┘"},    // without a shadow, two further left
+        {19, 0x01, 4, "Name]────┘"},
+        {20, 0x01, 4, "[Name]────┘"},  // wide enough: all of it
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        paint_background();
+        const wintest::Dump before = screen_dump();
+        ASSERT_EQ(w_def(1, 10, 5, c.right, 12, 0x1E, 0x1F, c.border, 5), 1);
+        w_title(1, "Name", c.position, 12, 0x1A);
+        ASSERT_EQ(w_open(1), 1);
+        const int row = c.position == 1 ? 5 : 12 - ((c.border & 0x80) ? 1 : 0);
+        EXPECT_ROWS(10, row, {c.row});
+        EXPECT_TRUE(untouched_outside(before, 10, 5, c.right, 12));
+        w_remove(1);
+        EXPECT_EQ(screen_dump(), before);  // no stray cell after the close
+    }
+}
+
+TEST_F(Screen, WindowsOfFewerThanThreeCellsKeepEverythingInside) {
+    struct Case {
+        int right, bottom, border;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {10, 9, 0x81},  // one column, framed and shadowed
+        {16, 5, 0x81},  // one row, framed and shadowed
+        {16, 5, 0x80},  // one row, shadow only
+        {11, 9, 0x01},  // two columns, framed
+        {16, 6, 0xC4},  // two rows, double frame, see-through shadow
+    };
+    // clang-format on
+    w_shade(0x08);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right * 1000 + c.bottom * 10 + c.border);
+        paint_background();
+        const wintest::Dump before = screen_dump();
+        ASSERT_EQ(w_def(1, 10, 5, c.right, c.bottom, 0x1E, 0x1F, c.border, 5), 1);
+        w_title(1, "T", 4, 12, 0x1A);
+        ASSERT_EQ(w_open(1), 1);
+        w_puts(1, "abc\ndef\n");
+        w_putc(1, 'g');
+        w_bputs(1, 0, 0, 0x1A, "xyz");
+        w_hline(1, 0, 1);
+        EXPECT_TRUE(untouched_outside(before, 10, 5, c.right, c.bottom));
+        w_close(1);
+        EXPECT_EQ(screen_dump(), before);
+        w_undef(1);
+    }
+}
+
+}  // namespace
