@@ -33,6 +33,9 @@ constexpr const char* kFooter = R"(Commands:
              --pm                add 12 hours to the --clock hour
              --zone N, --war, --savings   the clock's zone, hours WEST (default 0, none)
              --lat, --lon        the place (below)
+             --speeds            add speed1 ... speed0 (Sun ... Pluto in the record's digit
+                                 naming): each body's longitude speed in degrees per day,
+                                 negative while retrograde
   aspects    The 15 x 15 aspect grid: rows are the points of chart A, columns those of
              chart B (Sun ... Pluto, node, Ascendant, Midheaven, Vertex, East Point).
              --a-... for chart A and --b-... for chart B: the start and place options
@@ -43,6 +46,20 @@ constexpr const char* kFooter = R"(Commands:
                                  and East Point (degrees, default 5)
              --plnorb P          orb for every other pair (degrees, default 3)
              --format F          text (default) or json
+  stations   Every instant at which a planet turns retrograde or direct (its longitude's
+             rate changes sign), to the minute, from the program's own longitudes.
+             --from YYYY-MM-DD   first day, from 0h UT (required)
+             --to YYYY-MM-DD     last day, to its end (required)
+             --body NAME,...     planets, any case (default Mercury to Pluto)
+             --tz, --utc-offset, --zone, --war, --savings   as in the start options; with
+                                 one, the dates are the zone's and every instant is also
+                                 given on its clock (default: Universal Time only)
+             --format F          text (default), csv or json (one object per line: body,
+                                 kind, jd, utc, longitude, sign); a text line reads
+                                 "2027-03-03 12:25 UT  Mercury  direct      20AQ55"
+  ingresses  Every instant at which a body enters a sign, either way (a retrograde planet
+             re-enters the sign it left); kind is the motion at the crossing and sign the
+             sign entered. Options as for stations; --body also takes Sun and Moon.
 
 Start options:
   --date YYYY-MM-DD   the day (default: today)
@@ -72,6 +89,9 @@ error names the cause); 2 on bad input (one line on standard error names the opt
 broken pipe ends the tool quietly.
 
 Examples:
+  skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body mercury
+                                                  # when is Mercury retrograde in 2027?
+  skyvane-ephem ingresses --from 2027-01-01 --to 2027-12-31 --body sun --format csv
   skyvane-ephem table --date 1949-03-02 --time 20:06 --tz America/New_York
   skyvane-ephem table --date 2000-01-15 --time 17:30 --tz Asia/Kolkata
   skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5
@@ -103,7 +123,8 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
                          "Print the program's name and version and exit");
 
     // Every subcommand, in the order --help lists them.
-    std::vector<Command> commands = {add_table(app), add_positions(app), add_aspects(app)};
+    std::vector<Command> commands = {add_table(app), add_positions(app), add_aspects(app),
+                                     add_stations(app), add_ingresses(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];

@@ -37,6 +37,8 @@ struct Command {
 Command add_table(CLI::App& app);
 Command add_positions(CLI::App& app);
 Command add_aspects(CLI::App& app);
+Command add_stations(CLI::App& app);
+Command add_ingresses(CLI::App& app);
 
 std::string iso_date(int y, int m, int d);
 

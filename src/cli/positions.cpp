@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/globals.h"
+#include "astro/motion.h"
 #include "astro/planets.h"
 #include "astro/start.h"
 #include "cli/cli.h"
@@ -21,7 +22,7 @@ namespace {
 struct PositionsArgs {
     std::vector<std::string> jd;
     std::string clock, zone;
-    bool pm = false, war = false, savings = false;
+    bool pm = false, war = false, savings = false, speeds = false;
     PlaceOptions place;
 };
 
@@ -41,7 +42,7 @@ void set_own_clock(double jd) {
 
 // Written by hand rather than through a JSON document: this is the bulk path, and the
 // names and numbers need no escaping.
-void append_record(std::string& buf, double jd) {
+void append_record(std::string& buf, double jd, bool speeds) {
     struct Key {
         std::string text;  // ,"name":
         const astro::RecordField* field;
@@ -66,6 +67,19 @@ void append_record(std::string& buf, double jd) {
         p += k.text.size();
         p = k.field->real ? std::to_chars(p, end, *k.field->real).ptr
                           : std::to_chars(p, end, *k.field->flag).ptr;
+    }
+    if (speeds) {
+        // speed1 ... speed9, speed0: the record's digit order.
+        static constexpr const char* kSpeedKeys[astro::kBodyCount] = {
+            ",\"speed1\":", ",\"speed2\":", ",\"speed3\":", ",\"speed4\":", ",\"speed5\":",
+            ",\"speed6\":", ",\"speed7\":", ",\"speed8\":", ",\"speed9\":", ",\"speed0\":"};
+        double v[astro::kBodyCount];
+        astro::longitude_speeds(jd, v);
+        for (int b = 0; b < astro::kBodyCount; ++b) {
+            const std::size_t n = std::strlen(kSpeedKeys[b]);
+            std::memcpy(p, kSpeedKeys[b], n);
+            p = std::to_chars(p + n, end, v[b]).ptr;
+        }
     }
     *p++ = '}';
     *p++ = '\n';
@@ -100,7 +114,7 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     astro::set_place(place);
     auto record = [&](std::string& buf, double jd) {
         if (own_clock) set_own_clock(jd);
-        append_record(buf, jd);
+        append_record(buf, jd, a.speeds);
     };
 
     int status = kExitOk;
@@ -171,6 +185,8 @@ Command add_positions(CLI::App& app) {
     positions->add_flag("--war", a->war, "War time in force");
     positions->add_flag("--savings", a->savings, "Daylight-saving time in force");
     add_place_options(positions, a->place);
+    positions->add_flag("--speeds", a->speeds,
+                        "Add speed1 ... speed0: each body's longitude speed, degrees per day");
     positions->footer(
         "Example: seq 2451545 2451600 | skyvane-ephem positions --jd - --clock 12:00:00");
     return {positions, [a](Io& io) { return run_positions(*a, io.in, io.out, io.err); }};
