@@ -17,6 +17,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zoneopts.h"
 
 namespace cli {
 
@@ -30,6 +31,13 @@ enum class Search { stations, ingresses };
 struct MotionArgs {
     Search search;
     std::string from, to, body, format = "text";
+    StartOptions zone;  // only its zone options are registered
+};
+
+// The zone the output also reads its instants in; none for Universal Time only.
+struct Output {
+    Search search;
+    const StartOptions* zone;
 };
 
 std::string lower(std::string s) {
@@ -42,11 +50,42 @@ double jd_of(const Date& d) {
     return kUnixEpochJd + day.time_since_epoch().count();
 }
 
+long long unix_minute(double jd) {
+    return std::llround((jd - kUnixEpochJd) * 1440);
+}
+
 // The instant to the nearest minute, in UT: "2027-01-09T23:11Z" (iso) or "2027-01-09 23:11".
 std::string minute_text(double jd, bool iso) {
     using namespace std::chrono;
-    const auto m = sys_time<minutes>(minutes(std::llround((jd - kUnixEpochJd) * 1440)));
+    const auto m = sys_time<minutes>(minutes(unix_minute(jd)));
     return date::format(iso ? "%Y-%m-%dT%H:%MZ" : "%Y-%m-%d %H:%M UT", m);
+}
+
+// The same minute on the zone's clock, with its offset: "2027-01-10T00:11+01:00" (iso) or
+// "2027-01-10 00:11 +01:00".
+std::string local_text(const StartOptions& zone, double jd, bool iso) {
+    const LocalClock l = local_clock_of(zone, unix_minute(jd) * 60);
+    const long off = l.offset < 0 ? -l.offset : l.offset;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%s%02d:%02d%s%c%02ld:%02ld", l.clock.year,
+                  l.clock.month, l.clock.day, iso ? "T" : " ", l.clock.hours, l.clock.minutes,
+                  iso ? "" : " ", l.offset < 0 ? '-' : '+', off / 3600, off / 60 % 60);
+    return buf;
+}
+
+// The instant at which a local date begins in the zone.
+double local_midnight(const StartOptions& zone, const Date& d) {
+    StartOptions o = zone;
+    o.date = iso_date(d.year, d.month, d.day);
+    o.time = "00:00";
+    return resolve_start(o).juldate;
+}
+
+Date next_day(const Date& d) {
+    const date::year_month_day n{date::sys_days{date::year{d.year} / d.month / d.day} +
+                                 date::days{1}};
+    return {static_cast<int>(n.year()), static_cast<int>(static_cast<unsigned>(n.month())),
+            static_cast<int>(static_cast<unsigned>(n.day()))};
 }
 
 const char* kind_name(astro::Motion k) {
@@ -94,44 +133,48 @@ std::string sign_form(double longitude) {
     return buf;
 }
 
-void write_book(std::ostream& out, Search search, const std::vector<astro::MotionEvent>& events) {
+void write_book(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
     std::string buf;
     for (const astro::MotionEvent& e : events) {
-        char line[128];
-        const std::string where = search == Search::stations
+        char line[160];
+        const std::string when =
+            minute_text(e.jd, false) + (o.zone ? "  " + local_text(*o.zone, e.jd, false) : "");
+        const std::string where = o.search == Search::stations
                                       ? sign_form(e.longitude)
                                       : std::string("enters ") + astro::kSignCodes[e.sign];
-        std::snprintf(line, sizeof line, "%s  %-7s  %-10s  %s\n", minute_text(e.jd, false).c_str(),
-                      kBodyNames[e.body], kind_name(e.kind), where.c_str());
+        std::snprintf(line, sizeof line, "%s  %-7s  %-10s  %s\n", when.c_str(), kBodyNames[e.body],
+                      kind_name(e.kind), where.c_str());
         buf += line;
     }
     write_text(out, buf);
 }
 
-void write_csv(std::ostream& out, const std::vector<astro::MotionEvent>& events) {
+void write_csv(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
     std::string buf;
     CsvRow header(buf);
     for (const char* column : {"body", "kind", "jd", "utc", "longitude", "sign"})
         header.text(column);
+    if (o.zone) header.text("local");
     header.end();
     for (const astro::MotionEvent& e : events) {
-        CsvRow(buf)
-            .text(lower(kBodyNames[e.body]))
+        CsvRow row(buf);
+        row.text(lower(kBodyNames[e.body]))
             .text(kind_name(e.kind))
             .real(e.jd)
             .text(minute_text(e.jd, true))
             .real(e.longitude)
-            .text(astro::kSignCodes[e.sign])
-            .end();
+            .text(astro::kSignCodes[e.sign]);
+        if (o.zone) row.text(local_text(*o.zone, e.jd, true));
+        row.end();
     }
     write_text(out, buf);
 }
 
-void write_json(std::ostream& out, const std::vector<astro::MotionEvent>& events) {
+void write_json(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
     std::string buf;
     for (const astro::MotionEvent& e : events) {
-        JsonWriter(buf)
-            .begin_object()
+        JsonWriter j(buf);
+        j.begin_object()
             .key("body")
             .text(lower(kBodyNames[e.body]))
             .key("kind")
@@ -143,8 +186,9 @@ void write_json(std::ostream& out, const std::vector<astro::MotionEvent>& events
             .key("longitude")
             .real(e.longitude)
             .key("sign")
-            .text(astro::kSignCodes[e.sign])
-            .end_object();
+            .text(astro::kSignCodes[e.sign]);
+        if (o.zone) j.key("local").text(local_text(*o.zone, e.jd, true));
+        j.end_object();
         buf += '\n';
     }
     write_text(out, buf);
@@ -155,21 +199,25 @@ int run_motion(const MotionArgs& a, std::ostream& out) {
         throw InputError("--format: " + quote_value(a.format) + " is not one of text, csv, json");
     const Date from = parse_date("--from", a.from);
     const Date to = parse_date("--to", a.to);
-    const double from_jd = jd_of(from);
-    const double to_jd = jd_of(to) + 1;  // through the end of the last day
-    if (to_jd <= from_jd)
+    if (jd_of(to) < jd_of(from))
         throw InputError("--to: " + quote_value(a.to) + " is before --from " + quote_value(a.from));
     const std::vector<int> bodies = parse_bodies(a);
+    // The dates are Universal Time ones, or the zone's when one is given; the range runs
+    // through the end of the last day.
+    const bool zoned = zone_given(a.zone);
+    const double from_jd = zoned ? local_midnight(a.zone, from) : jd_of(from);
+    const double to_jd = zoned ? local_midnight(a.zone, next_day(to)) : jd_of(to) + 1;
+    const Output o{a.search, zoned ? &a.zone : nullptr};
 
     const std::vector<astro::MotionEvent> events =
         a.search == Search::stations ? astro::find_stations(from_jd, to_jd, bodies)
                                      : astro::find_ingresses(from_jd, to_jd, bodies);
     if (a.format == "text") {
-        write_book(out, a.search, events);
+        write_book(out, o, events);
     } else if (a.format == "csv") {
-        write_csv(out, events);
+        write_csv(out, o, events);
     } else {
-        write_json(out, events);
+        write_json(out, o, events);
     }
     return kExitOk;
 }
@@ -181,7 +229,8 @@ Command add_motion(CLI::App& app, Search search) {
     CLI::App* cmd =
         stations ? app.add_subcommand("stations", "When the planets turn retrograde or direct.")
                  : app.add_subcommand("ingresses", "When the bodies enter a sign.");
-    cmd->add_option("--from", a->from, "First day, YYYY-MM-DD (from 0h UT)")
+    cmd->add_option("--from", a->from,
+                    "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
         ->type_name("YYYY-MM-DD")
         ->required();
     cmd->add_option("--to", a->to, "Last day, YYYY-MM-DD (to its end)")
@@ -193,6 +242,8 @@ Command add_motion(CLI::App& app, Search search) {
         ->type_name("NAME[,NAME...]");
     cmd->add_option("--format", a->format, "text (default), csv or json")
         ->type_name("text|csv|json");
+    // With a zone the dates are the zone's and every instant is also given on its clock.
+    add_zone_options(cmd, a->zone);
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "
                       "mercury"

@@ -197,14 +197,9 @@ StartInstant start_of_local(const CivilTime& c, const Zone& z, const StartOption
 
 }  // namespace
 
-void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix, bool with_jd) {
+void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix) {
     o.prefix = prefix;
-    o.with_jd = with_jd;
     const std::string p = "--" + prefix;
-    app->add_option(p + "date", o.date, "Date, YYYY-MM-DD (default: today)")
-        ->type_name("YYYY-MM-DD");
-    app->add_option(p + "time", o.time, "24-hour local clock time HH:MM[:SS] (default: now)")
-        ->type_name("HH:MM[:SS]");
     app->add_option(p + "tz", o.tz,
                     "Time zone by name, such as Europe/Paris or America/New_York, from the "
                     "system's database; its offset and daylight saving for that date and time")
@@ -220,6 +215,26 @@ void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix
         ->type_name("N");
     app->add_flag(p + "war", o.war, "War time in force: one hour subtracted");
     app->add_flag(p + "savings", o.savings, "Daylight-saving time in force: one hour subtracted");
+}
+
+bool zone_given(const StartOptions& o) {
+    return !o.tz.empty() || !o.utc_offset.empty() || !o.zone.empty() || o.war || o.savings;
+}
+
+LocalClock local_clock_of(const StartOptions& o, long long t) {
+    const CivilTime c = local_clock(t, zone_of(o));
+    return {c, static_cast<long>(unix_seconds(c) - t)};
+}
+
+void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix, bool with_jd) {
+    o.prefix = prefix;
+    o.with_jd = with_jd;
+    const std::string p = "--" + prefix;
+    app->add_option(p + "date", o.date, "Date, YYYY-MM-DD (default: today)")
+        ->type_name("YYYY-MM-DD");
+    app->add_option(p + "time", o.time, "24-hour local clock time HH:MM[:SS] (default: now)")
+        ->type_name("HH:MM[:SS]");
+    add_zone_options(app, o, prefix);
     if (with_jd)
         app->add_option(p + "jd", o.jd, "Julian date (UT days) instead of a date, time and zone")
             ->type_name("X");

@@ -41,6 +41,22 @@ struct StartOptions {
 void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix = "",
                        bool with_jd = false);
 
+// Only the zone options of the above (--PREFIXtz, --PREFIXutc-offset, --PREFIXzone,
+// --PREFIXwar, --PREFIXsavings), for a command that reads instants of its own in a zone.
+void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix = "");
+
+// Whether any zone option was given.
+bool zone_given(const StartOptions& o);
+
+// The local clock of an instant (seconds since 1970-01-01 0h UT) in the zone the options name
+// (the system's when none), and that clock's offset from Universal Time in seconds, east
+// positive. A bad zone option throws InputError as in resolve_start.
+struct LocalClock {
+    astro::CivilTime clock;
+    long offset;
+};
+LocalClock local_clock_of(const StartOptions& o, long long t);
+
 struct Start {
     astro::StartInstant instant;  // for the start globals
     double juldate;               // its Julian date (a given --jd exactly)

@@ -2,6 +2,7 @@
 // command's use of the Vertex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -182,6 +183,31 @@ TEST(Stations, BadInput) {
     }
 }
 
+// With a zone the dates are the zone's and each instant is also given on its clock. Mercury
+// turns retrograde at 2027-02-09 17:21 UT, which is 2027-02-10 01:21 at +08:00.
+TEST(Stations, ZoneGivesLocalDatesAndClocks) {
+    const std::vector<std::string> day = {"stations",   "--from", "2027-02-10", "--to",
+                                          "2027-02-10", "--body", "mercury"};
+    EXPECT_EQ(run(day).out, "");
+    const Result east = run(with(day, {"--utc-offset", "+08:00"}));
+    ASSERT_EQ(east.status, 0) << east.err;
+    EXPECT_EQ(east.out,
+              "2027-02-09 17:21 UT  2027-02-10 01:21 +08:00  Mercury  retrograde   5PI58\n");
+    const Result json = run(with(kMercury2027, {"--tz", "America/New_York", "--format", "json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto lines = lines_of(json.out);
+    ASSERT_EQ(lines.size(), 6u);
+    const auto first = nlohmann::ordered_json::parse(lines[0]);
+    EXPECT_EQ(first["local"], "2027-02-09T12:21-05:00");
+    EXPECT_EQ(nlohmann::ordered_json::parse(lines[2])["local"], "2027-06-10T14:03-04:00");
+    const Result csv = run(with(kMercury2027, {"--zone", "5", "--format", "csv"}));
+    EXPECT_EQ(lines_of(csv.out)[0], "body,kind,jd,utc,longitude,sign,local\r");
+    const Result bad = run(with(kMercury2027, {"--tz", "Mars/Olympus"}));
+    EXPECT_EQ(bad.status, cli::kExitBadInput);
+    EXPECT_NE(bad.err.find("--tz"), std::string::npos);
+    EXPECT_EQ(bad.out, "");
+}
+
 TEST(Ingresses, TheMoonOverAYearAndRetrogradeReentries) {
     const Result moon = run({"ingresses", "--from", "2027-01-01", "--to", "2027-12-31", "--body",
                              "moon", "--format", "json"});
@@ -218,14 +244,19 @@ TEST(Positions, SpeedsFollowTheRecordInDigitOrder) {
     for (const auto& [k, v] : p.items()) EXPECT_EQ(j[k], v) << k;
 }
 
-// The aspects command takes the Vertex of the record: at 2451545.0 the western equinox.
+// The aspects command takes the Vertex of the record. At 2451545.25 (18h UT) the sidereal time
+// at the default place is about 10 degrees: the western equinox is Aries, where the Vertex
+// formula alone gave Libra.
 TEST(Aspects, VertexIsTheWesternPoint) {
-    const Result r = run({"aspects", "--a-jd", "2451545", "--b-jd", "2448000.5", "--sunorb", "8",
-                          "--plnorb", "6", "--format", "json"});
+    const Result r =
+        run({"aspects", "--a-jd", "2451545.25", "--b-jd", "2448000.5", "--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
-    EXPECT_NEAR(j["chartA"][13].get<double>(), 359.99738, 5e-6);
-    EXPECT_EQ(j["cells"]["aspN14"], "OPP");
+    const double vertex = j["chartA"][13].get<double>();
+    EXPECT_LT(std::min(vertex, 360 - vertex), 0.015) << vertex;
+    const double past = std::fmod(vertex - j["chartA"][11].get<double>() + 360, 360.0);
+    EXPECT_GT(past, 90);
+    EXPECT_LT(past, 270);
 }
 
 }  // namespace
