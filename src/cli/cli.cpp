@@ -163,9 +163,20 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
 }  // namespace
 
 std::string iso_date(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    // Every row of csv and JSON has one: without printf, which would cost a tenth of a row.
+    if (y < 0 || y > 9999 || m < 0 || m > 99 || d < 0 || d > 99) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+        return buf;
+    }
+    std::string s = "0000-00-00";
+    for (int i = 3; i >= 0; --i, y /= 10)
+        s[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
+    s[5] = static_cast<char>('0' + m / 10);
+    s[6] = static_cast<char>('0' + m % 10);
+    s[8] = static_cast<char>('0' + d / 10);
+    s[9] = static_cast<char>('0' + d % 10);
+    return s;
 }
 
 std::string real_text(double v) {

@@ -140,12 +140,29 @@ bool read_line(std::istream& in, std::string& line, bool* too_long) {
     }
 }
 
+namespace {
+
+// Room for the fixed notation of the largest double with kMaxDigits decimals.
+constexpr std::size_t kRealChars = 400;
+
+char* real_chars(char* p, double v, int digits) {
+    return (digits == kShortestDigits
+                ? std::to_chars(p, p + kRealChars, v)
+                : std::to_chars(p, p + kRealChars, v, std::chars_format::fixed, digits))
+        .ptr;
+}
+
+bool plain_json(std::string_view s) {
+    for (char c : s)
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
 void append_real(std::string& out, double v, int digits) {
-    char buf[400];  // fixed notation of the largest double with kMaxDigits decimals
-    const auto r = digits == kShortestDigits
-                       ? std::to_chars(buf, buf + sizeof buf, v)
-                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
-    out.append(buf, r.ptr);
+    char buf[kRealChars];
+    out.append(buf, real_chars(buf, v, digits));
 }
 
 void append_int(std::string& out, long v) {
@@ -153,116 +170,86 @@ void append_int(std::string& out, long v) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
+void StagedText::put_real(double v, int digits) {
+    if (kSize - used_ < kRealChars) flush();
+    used_ = static_cast<std::size_t>(real_chars(block_ + used_, v, digits) - block_);
+}
+
+void StagedText::put_int(long v) {
+    if (kSize - used_ < 24) flush();
+    used_ = static_cast<std::size_t>(std::to_chars(block_ + used_, block_ + kSize, v).ptr - block_);
+}
+
 void CsvRow::separate() {
-    if (!first_) out_ += ',';
+    if (!first_) out_.put(',');
     first_ = false;
 }
 
 CsvRow& CsvRow::text(std::string_view s) {
     separate();
     if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out_ += s;
+        out_.put(s);
         return *this;
     }
-    out_ += '"';
+    out_.put('"');
     for (char c : s) {
-        if (c == '"') out_ += '"';
-        out_ += c;
+        if (c == '"') out_.put('"');
+        out_.put(c);
     }
-    out_ += '"';
+    out_.put('"');
     return *this;
 }
 
 CsvRow& CsvRow::integer(long v) {
     separate();
-    append_int(out_, v);
+    out_.put_int(v);
     return *this;
 }
 
 CsvRow& CsvRow::real(double v, int digits) {
     separate();
-    append_real(out_, v, digits);
+    out_.put_real(v, digits);
     return *this;
 }
 
 void CsvRow::end() {
-    out_ += "\r\n";
+    out_.put("\r\n");
+    out_.flush();
     first_ = true;
 }
 
-void JsonWriter::before_value() {
-    if (after_key_) {
-        after_key_ = false;
-        return;
-    }
-    if (!first_[depth_]) out_ += ',';
-    first_[depth_] = false;
-}
-
-JsonWriter& JsonWriter::begin_object() {
+JsonWriter& JsonWriter::long_key(std::string_view name) {
     before_value();
-    out_ += '{';
-    first_[++depth_] = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::end_object() {
-    out_ += '}';
-    --depth_;
-    return *this;
-}
-
-JsonWriter& JsonWriter::begin_array() {
-    before_value();
-    out_ += '[';
-    first_[++depth_] = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::end_array() {
-    out_ += ']';
-    --depth_;
-    return *this;
-}
-
-JsonWriter& JsonWriter::key(std::string_view name) {
-    text(name);
-    out_ += ':';
+    out_.put('"');
+    out_.put(name);
+    out_.put("\":");
     after_key_ = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::text(std::string_view s) {
     before_value();
-    out_ += '"';
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out_ += '\\';
-            out_ += c;
-        } else if (u < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out_ += "\\u00";
-            out_ += kHex[u >> 4];
-            out_ += kHex[u & 0xf];
-        } else {
-            out_ += c;
+    out_.put('"');
+    if (plain_json(s)) {
+        out_.put(s);
+    } else {
+        for (char c : s) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_.put('\\');
+                out_.put(c);
+            } else if (u < 0x20) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out_.put("\\u00");
+                out_.put(kHex[u >> 4]);
+                out_.put(kHex[u & 0xf]);
+            } else {
+                out_.put(c);
+            }
         }
     }
-    out_ += '"';
-    return *this;
-}
-
-JsonWriter& JsonWriter::integer(long v) {
-    before_value();
-    append_int(out_, v);
-    return *this;
-}
-
-JsonWriter& JsonWriter::real(double v, int digits) {
-    before_value();
-    append_real(out_, v, digits);
-    return *this;
+    out_.put('"');
+    return done();
 }
 
 }  // namespace cli

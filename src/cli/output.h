@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <stdexcept>
 #include <streambuf>
@@ -98,8 +99,55 @@ inline constexpr int kMaxDigits = 17;
 void append_real(std::string& out, double v, int digits = kShortestDigits);
 void append_int(std::string& out, long v);
 
-// One csv record (RFC 4180): fields separated by commas, a field quoted when it holds a comma,
-// a quote or a line break (its quotes doubled), the record ended by CR LF.
+// Short pieces collected in a small block and added to a string in one go: a row is made of
+// many short pieces, and growing the string for each costs more than the row's numbers do.
+class StagedText {
+  public:
+    explicit StagedText(std::string& out) : out_(out) {}
+    StagedText(const StagedText&) = delete;
+    StagedText& operator=(const StagedText&) = delete;
+    ~StagedText() { flush(); }
+    void put(std::string_view s) {
+        if (s.size() > kSize - used_) {
+            flush();
+            if (s.size() > kSize) return out_.append(s), void();
+        }
+        // Most pieces are a few bytes: copied here rather than by a call.
+        if (s.size() <= 16) {
+            for (char c : s) block_[used_++] = c;
+        } else {
+            std::memcpy(block_ + used_, s.data(), s.size());
+            used_ += s.size();
+        }
+    }
+    void put(char c) {
+        if (used_ == kSize) flush();
+        block_[used_++] = c;
+    }
+    void put_real(double v, int digits);
+    void put_int(long v);
+    // Room for n more bytes (n at most kSize), to be filled and handed back with commit.
+    char* room(std::size_t n) {
+        if (n > kSize - used_) flush();
+        return block_ + used_;
+    }
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+    static constexpr std::size_t kSize = 1024;  // more than the longest number (put_real)
+    // Adds what is collected to the string.
+    void flush() {
+        out_.append(block_, used_);
+        used_ = 0;
+    }
+
+  private:
+    std::string& out_;
+    std::size_t used_ = 0;
+    char block_[kSize];
+};
+
+// One csv record (RFC 4180) appended to a string: fields separated by commas, a field quoted
+// when it holds a comma, a quote or a line break (its quotes doubled), the record ended by
+// CR LF. The string holds the record once end() has run (or the CsvRow is gone).
 class CsvRow {
   public:
     explicit CsvRow(std::string& out) : out_(out) {}
@@ -110,28 +158,75 @@ class CsvRow {
 
   private:
     void separate();
-    std::string& out_;
+    StagedText out_;
     bool first_ = true;
 };
 
 // JSON text appended to a string: objects and arrays nested up to kMaxDepth, strings escaped
-// (quote, backslash and control bytes). Inside an object, call key() before each value.
+// (quote, backslash and control bytes). Inside an object, call key() before each value; a key
+// is one of the program's own names and is written as it stands, unescaped. The
+// string holds the text once the outermost value is complete (or the JsonWriter is gone).
 class JsonWriter {
   public:
     static constexpr int kMaxDepth = 8;
     explicit JsonWriter(std::string& out) : out_(out) {}
-    JsonWriter& begin_object();
-    JsonWriter& end_object();
-    JsonWriter& begin_array();
-    JsonWriter& end_array();
-    JsonWriter& key(std::string_view name);
+    JsonWriter& begin_object() { return open('{'); }
+    JsonWriter& end_object() { return close('}'); }
+    JsonWriter& begin_array() { return open('['); }
+    JsonWriter& end_array() { return close(']'); }
+    // Inline, as the pieces of a row are many and small.
+    JsonWriter& key(std::string_view name) {
+        if (name.size() > StagedText::kSize - 4) return long_key(name);
+        char* p = out_.room(name.size() + 4);
+        if (!first_[depth_]) *p++ = ',';
+        first_[depth_] = false;
+        *p++ = '"';
+        for (char c : name) *p++ = c;
+        *p++ = '"';
+        *p++ = ':';
+        out_.commit(p);
+        after_key_ = true;
+        return *this;
+    }
     JsonWriter& text(std::string_view s);
-    JsonWriter& integer(long v);
-    JsonWriter& real(double v, int digits = kShortestDigits);
+    JsonWriter& integer(long v) {
+        before_value();
+        out_.put_int(v);
+        return done();
+    }
+    JsonWriter& real(double v, int digits = kShortestDigits) {
+        before_value();
+        out_.put_real(v, digits);
+        return done();
+    }
 
   private:
-    void before_value();
-    std::string& out_;
+    JsonWriter& long_key(std::string_view name);
+    void before_value() {
+        if (after_key_) {
+            after_key_ = false;
+        } else {
+            if (!first_[depth_]) out_.put(',');
+            first_[depth_] = false;
+        }
+    }
+    JsonWriter& open(char bracket) {
+        before_value();
+        out_.put(bracket);
+        first_[++depth_] = true;
+        return *this;
+    }
+    JsonWriter& close(char bracket) {
+        out_.put(bracket);
+        --depth_;
+        return done();
+    }
+    // After each value: the string is complete once the outermost value is.
+    JsonWriter& done() {
+        if (depth_ == 0) out_.flush();
+        return *this;
+    }
+    StagedText out_;
     int depth_ = 0;
     bool first_[kMaxDepth + 1] = {true};
     bool after_key_ = false;

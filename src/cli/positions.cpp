@@ -1,6 +1,5 @@
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cstring>
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "astro/planets.h"
 #include "astro/start.h"
 #include "cli/cli.h"
+#include "cli/columns.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct PositionsArgs {
     std::vector<std::string> jd;
-    std::string clock, zone;
+    std::string clock, zone, format = "json", fields, bodies, digits;
     bool pm = false, war = false, savings = false, speeds = false;
     PlaceOptions place;
 };
@@ -40,50 +40,82 @@ void set_own_clock(double jd) {
     astro::seconds = static_cast<std::int16_t>(in_day % 60);
 }
 
-// Written by hand rather than through a JSON document: this is the bulk path, and the
-// names and numbers need no escaping.
-void append_record(std::string& buf, double jd, bool speeds) {
-    struct Key {
-        std::string text;  // ,"name":
-        const astro::RecordField* field;
-    };
-    static const std::vector<Key> keys = [] {
-        std::vector<Key> k;
-        for (const astro::RecordField& f : astro::record_fields())
-            k.push_back({std::string(",\"") + f.name + "\":", &f});
-        return k;
-    }();
+// Which values a line holds, in which form, with how many decimals for the longitudes.
+struct Layout {
+    std::vector<const astro::RecordField*> fields;
+    bool csv;
+    int digits;
+    std::vector<int> speeds;  // the bodies whose speeds follow the record's values
+};
+
+Layout layout_of(const PositionsArgs& a) {
+    if (a.format != "json" && a.format != "csv")
+        throw InputError("--format: " + quote_value(a.format) + " is not one of json, csv");
+    Layout layout{{}, a.format == "csv", kShortestDigits, {}};
+    if (!a.digits.empty()) layout.digits = parse_int("--digits", a.digits, 0, kMaxDigits);
+    if (!a.fields.empty()) {
+        layout.fields = parse_fields("--fields", a.fields);
+    } else {
+        for (const astro::RecordField& f : astro::record_fields()) layout.fields.push_back(&f);
+    }
+    const std::vector<int> bodies =
+        a.bodies.empty() ? all_bodies() : parse_bodies("--bodies", a.bodies);
+    std::erase_if(layout.fields, [&](const astro::RecordField* f) {
+        const int b = body_of(*f);
+        return b >= 0 && std::find(bodies.begin(), bodies.end(), b) == bodies.end();
+    });
+    if (a.speeds) {
+        // In the record's digit order (speed1 ... speed9, speed0), as its own values go.
+        for (int b : all_bodies())
+            if (std::find(bodies.begin(), bodies.end(), b) != bodies.end())
+                layout.speeds.push_back(b);
+    }
+    return layout;
+}
+
+std::string speed_name(int body) {
+    return std::string("speed") + body_digit(body);
+}
+
+void append_header(std::string& buf, const Layout& layout) {
+    CsvRow row(buf);
+    row.text("juldate");
+    for (const astro::RecordField* f : layout.fields) row.text(f->name);
+    for (int b : layout.speeds) row.text(speed_name(b));
+    row.end();
+}
+
+// Straight into the buffer, not through a document: this is the bulk path.
+void append_record(std::string& buf, double jd, const Layout& layout) {
     astro::juldate = jd;
     astro::planetscalc();
-    char line[4096];
-    char* p = line;
-    char* const end = line + sizeof line;
-    static constexpr char kOpen[] = "{\"juldate\":";
-    std::memcpy(p, kOpen, sizeof kOpen - 1);
-    p += sizeof kOpen - 1;
-    p = std::to_chars(p, end, jd).ptr;
-    for (const Key& k : keys) {
-        std::memcpy(p, k.text.data(), k.text.size());
-        p += k.text.size();
-        p = k.field->real ? std::to_chars(p, end, *k.field->real).ptr
-                          : std::to_chars(p, end, *k.field->flag).ptr;
+    auto digits = [&](const astro::RecordField* f) {
+        return f->unit == astro::Unit::longitude ? layout.digits : kShortestDigits;
+    };
+    double speeds[astro::kBodyCount];
+    if (layout.csv) {
+        CsvRow row(buf);
+        row.real(jd);
+        for (const astro::RecordField* f : layout.fields)
+            f->real ? row.real(*f->real, digits(f)) : row.integer(*f->flag);
+        if (!layout.speeds.empty()) astro::longitude_speeds(jd, speeds);
+        for (int b : layout.speeds) row.real(speeds[b]);
+        row.end();
+        return;
     }
-    if (speeds) {
-        // speed1 ... speed9, speed0: the record's digit order.
-        static constexpr const char* kSpeedKeys[astro::kBodyCount] = {
-            ",\"speed1\":", ",\"speed2\":", ",\"speed3\":", ",\"speed4\":", ",\"speed5\":",
-            ",\"speed6\":", ",\"speed7\":", ",\"speed8\":", ",\"speed9\":", ",\"speed0\":"};
-        double v[astro::kBodyCount];
-        astro::longitude_speeds(jd, v);
-        for (int b = 0; b < astro::kBodyCount; ++b) {
-            const std::size_t n = std::strlen(kSpeedKeys[b]);
-            std::memcpy(p, kSpeedKeys[b], n);
-            p = std::to_chars(p + n, end, v[b]).ptr;
-        }
+    JsonWriter j(buf);
+    j.begin_object().key("juldate").real(jd);
+    for (const astro::RecordField* f : layout.fields) {
+        j.key(f->name);
+        f->real ? j.real(*f->real, digits(f)) : j.integer(*f->flag);
     }
-    *p++ = '}';
-    *p++ = '\n';
-    buf.append(line, p);
+    if (!layout.speeds.empty()) {
+        // After the record's values: the speeds are computed from other instants.
+        astro::longitude_speeds(jd, speeds);
+        for (int b : layout.speeds) j.key(speed_name(b)).real(speeds[b]);
+    }
+    j.end_object();
+    buf += '\n';
 }
 
 int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -99,6 +131,7 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     const ClockTime clock = own_clock ? ClockTime{0, 0, 0} : parse_clock("--clock", a.clock);
     const int zone = a.zone.empty() ? 0 : parse_int("--zone", a.zone, -14, 12);
     const astro::Place place = resolve_place(a.place);
+    const Layout layout = layout_of(a);
 
     // Only the clock of the start matters here: the date is each Julian date's.
     astro::StartInstant start;
@@ -114,12 +147,13 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
     astro::set_place(place);
     auto record = [&](std::string& buf, double jd) {
         if (own_clock) set_own_clock(jd);
-        append_record(buf, jd, a.speeds);
+        append_record(buf, jd, layout);
     };
 
     int status = kExitOk;
     std::string buf;
     buf.reserve(1u << 20);
+    if (layout.csv) append_header(buf, layout);
     auto flush_if_full = [&] {
         if (buf.size() > (1u << 20) - 4096) {
             out << buf;
@@ -187,6 +221,19 @@ Command add_positions(CLI::App& app) {
     add_place_options(positions, a->place);
     positions->add_flag("--speeds", a->speeds,
                         "Add speed1 ... speed0: each body's longitude speed, degrees per day");
+    positions->add_option("--format", a->format, "json (default) or csv")->type_name("json|csv");
+    positions
+        ->add_option("--fields", a->fields,
+                     "Values of the record to print, e.g. planet1,retro3,RP (default: all)")
+        ->type_name("LIST");
+    positions
+        ->add_option("--bodies", a->bodies,
+                     "Bodies whose values to print, e.g. sun,moon (default: all)")
+        ->type_name("LIST");
+    positions
+        ->add_option("--digits", a->digits,
+                     "Decimals of the longitudes, 0 to 17 (default: as many as read back exactly)")
+        ->type_name("N");
     positions->footer(
         "Example: seq 2451545 2451600 | skyvane-ephem positions --jd - --clock 12:00:00");
     return {positions, [a](Io& io) { return run_positions(*a, io.in, io.out, io.err); }};

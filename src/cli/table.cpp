@@ -1,14 +1,18 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "astro/ephemtable.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
 #include "cli/cli.h"
+#include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/output.h"
+#include "cli/quote.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -17,24 +21,51 @@ namespace {
 
 struct TableArgs {
     StartOptions start;
-    std::string days = "19", format = "text";
+    std::string days = "19", format = "text", bodies, digits;
 };
 
-void write_text_table(std::ostream& out, int rows) {
+// What the writers print besides the rows: the chosen bodies and the longitudes' decimals.
+struct Shape {
+    std::vector<int> bodies;
+    int digits;
+};
+
+// A text row is the day field, then seven columns per body in the table's order (the last
+// body's seventh column only with its "R").
+constexpr std::size_t kDayColumns = 5;
+constexpr std::size_t kBodyColumns = 7;
+
+// The columns of the chosen bodies out of a full text line (row or column header).
+std::string chosen_columns(const std::string& line, const std::vector<int>& bodies) {
+    if (bodies.size() == static_cast<std::size_t>(astro::kBodyCount)) {
+        bool all_in_order = true;
+        for (int i = 0; i < astro::kBodyCount; ++i) all_in_order = all_in_order && bodies[i] == i;
+        if (all_in_order) return line;
+    }
+    std::string out = line.substr(0, kDayColumns);
+    for (int b : bodies) {
+        const std::size_t at = kDayColumns + kBodyColumns * static_cast<std::size_t>(b);
+        if (at < line.size()) out += line.substr(at, kBodyColumns);
+        out.resize(kDayColumns + kBodyColumns *
+                                     ((out.size() - kDayColumns + kBodyColumns - 1) / kBodyColumns),
+                   ' ');
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The rows go out one at a time; the output stream collects them into large writes.
+void write_text_table(std::ostream& out, int rows, const Shape& shape) {
     out << std::string(astro::kHeaderColumn, ' ')
         << astro::plain_text(astro::header_pieces(astro::HourClock::system24)) << '\n'
-        << astro::kColumnHeader << '\n';
+        << chosen_columns(astro::kColumnHeader, shape.bodies) << '\n';
     astro::table_begin();
-    std::string buf;
+    std::string line;
     for (int r = 0; r < rows; ++r) {
-        buf += astro::plain_text(astro::table_next_row());
-        buf += '\n';
-        if (buf.size() > (1u << 16)) {
-            out << buf;
-            buf.clear();
-        }
+        line = chosen_columns(astro::plain_text(astro::table_next_row()), shape.bodies);
+        line += '\n';
+        write_text(out, line);
     }
-    out << buf;
 }
 
 // The chart A fields of body i (display order) after a row's computation.
@@ -50,91 +81,94 @@ BodyCell body_cell(int i) {
     return {f.DEG, f.MIN, f.SEC, flag ? *flag : 0, f.STR, astro::chartA[i]};
 }
 
-void write_csv_table(std::ostream& out, int rows) {
-    out << "date,juldate";
-    for (const char* name : kBodyNames) {
-        std::string n = name;
-        for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        out << ',' << n << "_deg," << n << "_sign," << n << "_min," << n << "_sec," << n
-            << "_retro," << n << "_lon";
-    }
-    out << '\n';
+constexpr const char* kCellKeys[] = {"deg", "sign", "min", "sec", "retro", "lon"};
+
+void write_csv_table(std::ostream& out, int rows, const Shape& shape) {
+    std::string line;
+    CsvRow csv(line);
+    csv.text("date").text("juldate");
+    for (int b : shape.bodies)
+        for (const char* key : kCellKeys) csv.text(body_key(b) + "_" + key);
+    csv.end();
+    write_text(out, line);
     astro::table_begin();
-    std::string buf;
     for (int r = 0; r < rows; ++r) {
+        line.clear();
         const std::string date = iso_date(astro::year, astro::month, astro::dayofmonth);
         const double jd = astro::juldate;
         astro::table_next_row();
-        buf += date;
-        buf += ',';
-        buf += real_text(jd);
-        for (int i = 0; i < 10; ++i) {
-            const BodyCell c = body_cell(i);
-            buf += ',' + std::to_string(c.deg) + ',' + c.sign + ',' + std::to_string(c.min) + ',' +
-                   std::to_string(c.sec) + ',' + std::to_string(c.retro) + ',' +
-                   real_text(c.longitude);
+        csv.text(date).real(jd);
+        for (int b : shape.bodies) {
+            const BodyCell c = body_cell(b);
+            csv.integer(c.deg).text(c.sign).integer(c.min).integer(c.sec).integer(c.retro);
+            csv.real(c.longitude, shape.digits);
         }
-        buf += '\n';
-        if (buf.size() > (1u << 16)) {
-            out << buf;
-            buf.clear();
-        }
+        csv.end();
+        write_text(out, line);
     }
-    out << buf;
 }
 
-void write_json_table(std::ostream& out, int rows, const astro::Pieces& header) {
-    nlohmann::ordered_json start;
-    start["date"] = iso_date(astro::year, astro::month, astro::dayofmonth);
+void write_json_table(std::ostream& out, int rows, const Shape& shape) {
+    std::string text;
+    JsonWriter j(text);
     char clock[32];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", astro::hours, astro::minutes,
                   astro::seconds);
-    start["time"] = clock;
-    start["zone"] = astro::TIMEZONE;
-    start["war"] = astro::WAR;
-    start["savings"] = astro::SAVINGS;
-    start["header"] = astro::plain_text(header);
+    j.begin_object().key("start").begin_object();
+    j.key("date").text(iso_date(astro::year, astro::month, astro::dayofmonth));
+    j.key("time").text(clock);
+    j.key("zone").integer(astro::TIMEZONE);
+    j.key("war").integer(astro::WAR);
+    j.key("savings").integer(astro::SAVINGS);
+    j.key("header").text(astro::plain_text(astro::header_pieces(astro::HourClock::system24)));
     astro::table_begin();
-    start["juldate"] = astro::juldate;
-    out << "{\"start\":" << start.dump() << ",\"rows\":[";
+    j.key("juldate").real(astro::juldate);
+    j.end_object().key("rows").begin_array();
+    write_text(out, text);
     for (int r = 0; r < rows; ++r) {
-        nlohmann::ordered_json row;
-        row["date"] = iso_date(astro::year, astro::month, astro::dayofmonth);
-        row["juldate"] = astro::juldate;
-        astro::Pieces pieces = astro::table_next_row();
-        row["text"] = astro::plain_text(pieces);
-        nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
-        for (int i = 0; i < 10; ++i) {
-            const BodyCell c = body_cell(i);
-            bodies.push_back({{"body", kBodyNames[i]},
-                              {"deg", c.deg},
-                              {"sign", c.sign},
-                              {"min", c.min},
-                              {"sec", c.sec},
-                              {"retro", c.retro},
-                              {"longitude", c.longitude}});
+        text.clear();
+        j.begin_object();
+        j.key("date").text(iso_date(astro::year, astro::month, astro::dayofmonth));
+        j.key("juldate").real(astro::juldate);
+        j.key("text").text(
+            chosen_columns(astro::plain_text(astro::table_next_row()), shape.bodies));
+        j.key("bodies").begin_array();
+        for (int b : shape.bodies) {
+            const BodyCell c = body_cell(b);
+            j.begin_object().key("body").text(astro::kBodyNames[b]);
+            j.key("deg").integer(c.deg).key("sign").text(c.sign).key("min").integer(c.min);
+            j.key("sec").integer(c.sec).key("retro").integer(c.retro);
+            j.key("longitude").real(c.longitude, shape.digits).end_object();
         }
-        row["bodies"] = std::move(bodies);
-        out << (r ? "," : "") << row.dump();
+        j.end_array().end_object();
+        write_text(out, text);
     }
-    out << "]}\n";
+    text.clear();
+    j.end_array().end_object();
+    text += '\n';
+    write_text(out, text);
 }
 
 int run_table(const TableArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "csv" && a.format != "json")
-        throw InputError("--format: '" + a.format + "' is not one of text, csv, json");
+        throw InputError("--format: " + quote_value(a.format) + " is not one of text, csv, json");
     const int rows = parse_int("--days", a.days, 1, 100000);
+    const Shape shape{
+        a.bodies.empty() ? all_bodies() : parse_bodies("--bodies", a.bodies),
+        a.digits.empty() ? kShortestDigits : parse_int("--digits", a.digits, 0, kMaxDigits)};
+    if (!a.digits.empty() && a.format == "text")
+        throw InputError("--digits: the text table has no longitudes (give --format csv or json)");
 
     const Start start = resolve_start(a.start);
     astro::reset_start_globals();
     use_start(start);
 
     if (a.format == "text") {
-        write_text_table(out, rows);
+        write_text_table(out, rows, shape);
     } else if (a.format == "csv") {
-        write_csv_table(out, rows);
+        write_csv_table(out, rows, shape);
     } else {
-        write_json_table(out, rows, astro::header_pieces(astro::HourClock::system24));
+        write_json_table(out, rows, shape);
     }
     return kExitOk;
 }
@@ -149,6 +183,13 @@ Command add_table(CLI::App& app) {
         ->type_name("N");
     table->add_option("--format", a->format, "text (default), csv or json")
         ->type_name("text|csv|json");
+    table->add_option("--bodies", a->bodies, "Bodies to show, e.g. sun,moon,mars (default: all)")
+        ->type_name("LIST");
+    table
+        ->add_option("--digits", a->digits,
+                     "Decimals of the csv and json longitudes, 0 to 17 (default: as many as "
+                     "read back exactly)")
+        ->type_name("N");
     table->footer(
         "Example: skyvane-ephem table --date 1949-03-02 --time 20:06 --tz America/New_York");
     return {table, [a](Io& io) { return run_table(*a, io.out); }};

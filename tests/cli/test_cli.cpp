@@ -13,6 +13,7 @@
 #include "../date/scoped_tz.h"
 #include "astro/aspects.h"
 #include "astro/calendar.h"
+#include "astro/ephemtable.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/start.h"
@@ -49,6 +50,16 @@ std::vector<std::string> split(const std::string& text, char sep) {
     std::istringstream s(text);
     while (std::getline(s, part, sep)) parts.push_back(part);
     return parts;
+}
+
+// The lines of csv text without their CR LF ends; a line that does not end so fails the test.
+std::vector<std::string> csv_lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(text)) {
+        if (line.empty() || line.back() != '\r') ADD_FAILURE() << "no CR LF after: " << line;
+        lines.push_back(line.substr(0, line.empty() ? 0 : line.size() - 1));
+    }
+    return lines;
 }
 
 // ---------------------------------------------------------------- bad input
@@ -94,6 +105,14 @@ TEST(CliBadInput, OneLineNamingTheOptionAndExitTwo) {
         {{"aspects", "--a-jd", "1", "--b-jd", "2", "--sunorb", "x"}, "--sunorb", "not a finite"},
         {{"aspects", "--a-jd", "1", "--b-jd", "2", "--format", "csv"}, "--format", "not one of"},
         {{"frob"}, "frob", "unknown command"},
+        {{"table", "--bodies", "sun,pluto,vulcan"}, "--bodies", "'vulcan' is not a body"},
+        {{"table", "--bodies", "sun,,moon"}, "--bodies", "empty name"},
+        {{"positions", "--jd", "1", "--bodies", "moon,Moon"}, "--bodies", "listed twice"},
+        {{"positions", "--jd", "1", "--fields", "planet1,planet10"}, "--fields", "'planet10'"},
+        {{"table", "--format", "csv", "--digits", "18"}, "--digits", "outside 0 to 17"},
+        {{"table", "--digits", "3"}, "--digits", "no longitudes"},
+        {{"positions", "--jd", "1", "--digits", "-1"}, "--digits", "outside 0 to 17"},
+        {{"positions", "--jd", "1", "--format", "text"}, "--format", "not one of json, csv"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
@@ -203,9 +222,9 @@ TEST(CliHelp, DocumentsEveryCommandAndOption) {
 
 // ---------------------------------------------------------------- table
 
-// The rows of the nineteen-day run, formed here straight from the core: caljuldt2 once, then
-// per day planetscalc, fillplanetsA, convertplanetsA and the printed formats, with the dates
-// from the civil calendar.
+// The rows of the nineteen-day run, formed here from the core's own steps: caljuldt2 once,
+// then per day planetscalc, fillplanetsA, convertplanetsA and the one row formatter, with the
+// dates stepped by the civil calendar (not by the table driver the tool uses).
 std::vector<std::string> core_rows(int y, int m, int d, int h, int mi, int s, int zone, int war,
                                    int savings, int count) {
     using namespace std::chrono;
@@ -223,22 +242,8 @@ std::vector<std::string> core_rows(int y, int m, int d, int h, int mi, int s, in
         astro::planetscalc();
         astro::fillplanetsA();
         astro::convertplanetsA();
-        char buf[128];
-        std::string row;
-        std::snprintf(buf, sizeof buf, "  %2u ", unsigned(year_month_day{date}.day()));
-        row += buf;
-        for (int i = 0; i < 10; ++i) {
-            const astro::SignForm& f = astro::signformA[i];
-            std::snprintf(buf, sizeof buf, i < 2 ? "%2d%s%2d " : "%2d%s%2d", f.DEG, f.STR, f.MIN);
-            row += buf;
-            if (i >= 2) {
-                if (*astro::kRetro[i] == 1)
-                    row += "R";
-                else if (i < 9)
-                    row += " ";
-            }
-        }
-        rows.push_back(row);
+        astro::dayofmonth = static_cast<std::int16_t>(unsigned(year_month_day{date}.day()));
+        rows.push_back(astro::plain_text(astro::row_pieces()));
         astro::juldate += 1.0;
         date += days{1};
     }
@@ -282,7 +287,7 @@ TEST(CliTable, CsvAndJsonCarryTheSameRowsAsFields) {
     ASSERT_EQ(csv.status, 0);
     ASSERT_EQ(json.status, 0);
     const auto text_lines = lines_of(text.out);
-    const auto csv_lines = lines_of(csv.out);
+    const auto csv_lines = csv_lines_of(csv.out);
     ASSERT_EQ(csv_lines.size(), 16u);
     const auto header = split(csv_lines[0], ',');
     ASSERT_EQ(header.size(), 62u);
@@ -327,6 +332,90 @@ TEST(CliTable, CsvAndJsonCarryTheSameRowsAsFields) {
             EXPECT_EQ(text_lines[2 + r].size() > std::size_t(11 + 7 * i) &&
                           text_lines[2 + r][11 + 7 * i] == 'R',
                       b["retro"].get<int>() == 1);
+        }
+    }
+}
+
+TEST(CliTable, BodiesChooseTheColumnsOfEveryFormat) {
+    const std::vector<std::string> base{"table", "--date", "1949-03-02", "--time",
+                                        "20:06", "--zone", "5"};
+    auto with = [&](std::vector<std::string> extra) {
+        auto a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return run_tool(a);
+    };
+    const Result full = with({});
+    EXPECT_EQ(with({"--bodies",
+                    "sun,moon,mercury,venus,mars,jupiter,saturn,uranus,neptune,"
+                    "pluto"})
+                  .out,
+              full.out);
+    // Pluto (the last body, no column after its mark) before Mars.
+    const Result two = with({"--bodies", "Pluto,MARS"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    const auto full_lines = lines_of(full.out), two_lines = lines_of(two.out);
+    ASSERT_EQ(two_lines.size(), full_lines.size());
+    EXPECT_EQ(two_lines[0], full_lines[0]);
+    auto cell = [](const std::string& line, int body) {
+        std::string c = line.substr(5 + 7 * body, 7);
+        return c + std::string(7 - c.size(), ' ');
+    };
+    for (std::size_t i = 1; i < full_lines.size(); ++i) {
+        std::string want =
+            full_lines[i].substr(0, 5) + cell(full_lines[i], 9) + cell(full_lines[i], 4);
+        while (want.back() == ' ') want.pop_back();
+        EXPECT_EQ(two_lines[i], want) << i;
+    }
+
+    const Result csv = with({"--format", "csv", "--bodies", "moon,sun"});
+    const Result all_csv = with({"--format", "csv"});
+    const auto csv_lines = csv_lines_of(csv.out), all_lines = csv_lines_of(all_csv.out);
+    ASSERT_EQ(csv_lines.size(), 20u);
+    EXPECT_EQ(csv_lines[0],
+              "date,juldate,moon_deg,moon_sign,moon_min,moon_sec,moon_retro,moon_lon,sun_deg,"
+              "sun_sign,sun_min,sun_sec,sun_retro,sun_lon");
+    for (std::size_t i = 1; i < csv_lines.size(); ++i) {
+        const auto f = split(csv_lines[i], ','), all = split(all_lines[i], ',');
+        ASSERT_EQ(f.size(), 14u);
+        // date, juldate, then the Moon's six fields, then the Sun's, as in the full table.
+        std::vector<std::string> want(all.begin(), all.begin() + 2);
+        want.insert(want.end(), all.begin() + 8, all.begin() + 14);
+        want.insert(want.end(), all.begin() + 2, all.begin() + 8);
+        EXPECT_EQ(f, want);
+    }
+
+    const Result json = with({"--format", "json", "--bodies", "saturn"});
+    const auto doc = nlohmann::json::parse(json.out);
+    for (const auto& row : doc["rows"]) {
+        ASSERT_EQ(row["bodies"].size(), 1u);
+        EXPECT_EQ(row["bodies"][0]["body"], "Saturn");
+    }
+}
+
+TEST(CliTable, DigitsRoundTheLongitudesOnly) {
+    const std::vector<std::string> base{"table",  "--date", "2000-01-01", "--time", "12:00",
+                                        "--zone", "0",      "--days",     "5"};
+    auto with = [&](std::vector<std::string> extra) {
+        auto a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return run_tool(a);
+    };
+    const auto exact = nlohmann::json::parse(with({"--format", "json"}).out);
+    for (int digits : {0, 3, 9}) {
+        SCOPED_TRACE(digits);
+        const Result csv = with({"--format", "csv", "--digits", std::to_string(digits)});
+        const auto lines = csv_lines_of(csv.out);
+        ASSERT_EQ(lines.size(), 6u);
+        for (int r = 0; r < 5; ++r) {
+            const auto f = split(lines[1 + r], ',');
+            const auto& row = exact["rows"][r];
+            EXPECT_EQ(std::stod(f[1]), row["juldate"].get<double>());  // not rounded
+            for (int b = 0; b < 10; ++b) {
+                char want[64];
+                std::snprintf(want, sizeof want, "%.*f", digits,
+                              row["bodies"][b]["longitude"].get<double>());
+                EXPECT_EQ(f[7 + 6 * b], want);
+            }
         }
     }
 }
@@ -386,6 +475,70 @@ TEST(CliPositions, EveryRecordGlobalReadsBackExactly) {
             else
                 EXPECT_EQ(obj[f.name].get<int>(), *f.flag) << f.name;
         }
+    }
+}
+
+TEST(CliPositions, FieldsBodiesAndCsvChooseFromTheSameRecord) {
+    const std::vector<std::string> base{"positions", "--jd", "2451545", "--jd", "2448000.5"};
+    auto with = [&](std::vector<std::string> extra) {
+        auto a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return run_tool(a);
+    };
+    std::vector<nlohmann::ordered_json> full;
+    for (const auto& line : lines_of(with({}).out))
+        full.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(full.size(), 2u);
+
+    // --fields: exactly these, in the order listed.
+    const auto picked = lines_of(with({"--fields", "RP,planet0,retro0"}).out);
+    ASSERT_EQ(picked.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const auto obj = nlohmann::ordered_json::parse(picked[k]);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : obj.items()) {
+            keys.push_back(key);
+            EXPECT_EQ(value, full[k][key]) << key;
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"juldate", "RP", "planet0", "retro0"}));
+    }
+
+    // --bodies: the other bodies' values go, the node, the distance and the chart stay.
+    const auto moon = nlohmann::ordered_json::parse(lines_of(with({"--bodies", "moon"}).out)[0]);
+    std::vector<std::string> want{"juldate"};
+    for (const astro::RecordField& f : astro::record_fields()) {
+        const std::string name = f.name;
+        const char digit = name.back();
+        const bool of_a_body = (name.rfind("planet", 0) == 0 || name.rfind("retro", 0) == 0 ||
+                                name.rfind("BETA", 0) == 0);
+        if (!of_a_body || digit == '2') want.push_back(name);
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : moon.items()) keys.push_back(key);
+    EXPECT_EQ(keys, want);
+
+    // csv: a header of the names, then the same values.
+    const auto csv = csv_lines_of(with({"--format", "csv", "--fields", "planet1,retro5,OB"}).out);
+    ASSERT_EQ(csv.size(), 3u);
+    EXPECT_EQ(csv[0], "juldate,planet1,retro5,OB");
+    for (int k = 0; k < 2; ++k) {
+        const auto f = split(csv[1 + k], ',');
+        ASSERT_EQ(f.size(), 4u);
+        EXPECT_EQ(std::stod(f[0]), full[k]["juldate"].get<double>());
+        EXPECT_EQ(std::stod(f[1]), full[k]["planet1"].get<double>());
+        EXPECT_EQ(std::stoi(f[2]), full[k]["retro5"].get<int>());
+        EXPECT_EQ(std::stod(f[3]), full[k]["OB"].get<double>());
+    }
+
+    // --digits: longitudes rounded, every other value exact.
+    const auto two = nlohmann::ordered_json::parse(lines_of(with({"--digits", "2"}).out)[0]);
+    for (const astro::RecordField& f : astro::record_fields()) {
+        if (!f.real) continue;
+        const double v = full[0][f.name].get<double>();
+        if (f.unit == astro::Unit::longitude)
+            EXPECT_NEAR(two[f.name].get<double>(), v, 0.005) << f.name;
+        else
+            EXPECT_EQ(two[f.name].get<double>(), v) << f.name;
     }
 }
 

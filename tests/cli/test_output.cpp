@@ -91,6 +91,31 @@ TEST(JsonWriter, NestedValuesParseBack) {
     EXPECT_EQ(doc["after"], 0);
 }
 
+// Rows longer than the writers' staging block, with keys and numbers across its edge.
+TEST(JsonWriter, ARowLongerThanItsBlockStaysWhole) {
+    std::string out = "before ";
+    const std::string long_text(3000, 'x');
+    {
+        cli::JsonWriter j(out);
+        j.begin_object().key("values").begin_array();
+        for (int i = 0; i < 500; ++i) j.real(i + 0.1, i % 3 == 0 ? 2 : cli::kShortestDigits);
+        j.end_array().key(std::string(2000, 'k')).text(long_text).end_object();
+    }
+    ASSERT_EQ(out.rfind("before ", 0), 0u);
+    const auto doc = nlohmann::json::parse(out.substr(7));
+    ASSERT_EQ(doc["values"].size(), 500u);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(doc["values"][i].get<double>(), i + 0.1) << i;
+    EXPECT_EQ(doc[std::string(2000, 'k')], long_text);
+
+    std::string csv;
+    cli::CsvRow row(csv);
+    for (int i = 0; i < 300; ++i) row.integer(i);
+    row.text(long_text + ",").end();
+    std::string want;
+    for (int i = 0; i < 300; ++i) want += std::to_string(i) + ",";
+    EXPECT_EQ(csv, want + "\"" + long_text + ",\"\r\n");
+}
+
 TEST(FdOutBuf, AFailedWriteThrowsAndKeepsItsCause) {
     const int fd = ::open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";

@@ -1,0 +1,107 @@
+#include "cli/columns.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "astro/names.h"
+#include "cli/parse.h"
+#include "cli/quote.h"
+
+namespace cli {
+
+namespace {
+
+std::vector<std::string_view> items_of(std::string_view option, std::string_view list) {
+    std::vector<std::string_view> items;
+    const std::string_view whole = list;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        if (item.empty())
+            throw InputError(std::string(option) + ": " + quote_value(whole) +
+                             " has an empty name in its list");
+        if (std::find(items.begin(), items.end(), item) != items.end())
+            throw InputError(std::string(option) + ": " + quote_value(item) + " is listed twice");
+        items.push_back(item);
+        if (comma == std::string_view::npos) return items;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The body digit of each index in the table's order.
+constexpr char kBodyDigit[astro::kBodyCount] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+// The record's names that end in a body digit.
+constexpr std::string_view kBodyPrefixes[] = {"planet", "retro", "BETA"};
+
+}  // namespace
+
+char body_digit(int body) {
+    return kBodyDigit[body];
+}
+
+std::string body_key(int body) {
+    return lower(astro::kBodyNames[body]);
+}
+
+std::vector<int> all_bodies() {
+    std::vector<int> bodies;
+    for (int i = 0; i < astro::kBodyCount; ++i) bodies.push_back(i);
+    return bodies;
+}
+
+std::vector<int> parse_bodies(std::string_view option, std::string_view list) {
+    std::vector<int> bodies;
+    const std::string lowered = lower(list);
+    for (std::string_view item : items_of(option, lowered)) {
+        int found = -1;
+        for (int i = 0; i < astro::kBodyCount; ++i)
+            if (item == body_key(i)) found = i;
+        if (found < 0) {
+            std::string names;
+            for (int i = 0; i < astro::kBodyCount; ++i) names += (i ? ", " : "") + body_key(i);
+            throw InputError(std::string(option) + ": " + quote_value(item) + " is not a body (" +
+                             names + ")");
+        }
+        bodies.push_back(found);
+    }
+    return bodies;
+}
+
+std::vector<const astro::RecordField*> parse_fields(std::string_view option,
+                                                    std::string_view list) {
+    std::vector<const astro::RecordField*> fields;
+    for (std::string_view item : items_of(option, list)) {
+        const auto all = astro::record_fields();
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [&](const astro::RecordField& f) { return item == f.name; });
+        if (it == all.end()) {
+            std::string names;
+            for (const astro::RecordField& f : all) {
+                if (!names.empty()) names += ',';
+                names += f.name;
+            }
+            throw InputError(std::string(option) + ": " + quote_value(item) +
+                             " is not a name of the record (" + names + ")");
+        }
+        fields.push_back(&*it);
+    }
+    return fields;
+}
+
+int body_of(const astro::RecordField& field) {
+    const std::string_view name = field.name;
+    for (std::string_view prefix : kBodyPrefixes) {
+        if (name.size() != prefix.size() + 1 || name.substr(0, prefix.size()) != prefix) continue;
+        for (int i = 0; i < astro::kBodyCount; ++i)
+            if (name.back() == kBodyDigit[i]) return i;
+    }
+    return -1;
+}
+
+}  // namespace cli
