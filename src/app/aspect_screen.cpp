@@ -11,6 +11,7 @@
 #include "astro/aspects.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
+#include "astro/names.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
 #include "ui/key.h"
@@ -46,11 +47,17 @@ constexpr int kLabelColumn = 4;
 constexpr int kFirstCellColumn = 10;
 constexpr int kCellWidth = 4;
 
-// Row labels (chart A) and the three-letter column labels (chart B) that fit over a cell.
-constexpr const char* kPointLabels[15] = {"Sun", "Moon", "Mer",  "Ven", "Mar", "Jup", "Sat", "Ura",
-                                          "Nep", "Plu",  "Node", "Asc", "MC",  "Vtx", "EP"};
-constexpr const char* kColumnLabels[15] = {"Sun", "Mon", "Mer", "Ven", "Mar", "Jup", "Sat", "Ura",
-                                           "Nep", "Plu", "Nod", "Asc", "MC",  "Vtx", "EP"};
+// The labels of the grid are the core's short names, but for what this screen has always
+// shown: the Moon and the node in full on their rows (chart A), and "Mon" over the Moon's
+// column (chart B), where the short name is "Moo".
+constexpr int kMoon = 1;
+constexpr int kNode = 10;
+const char* row_label(int point) {
+    return point == kMoon || point == kNode ? astro::kPointNames[point] : astro::kPointShort[point];
+}
+const char* column_label(int point) {
+    return point == kMoon ? "Mon" : astro::kPointShort[point];
+}
 
 std::int16_t to16(long v) {
     return static_cast<std::int16_t>(v);
@@ -238,14 +245,14 @@ void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
     win::w_color(kAspectGrid, kNone);
     win::w_puts(kAspectGrid, "A\\B");
     win::w_color(kAspectGrid, kGridLabel);
-    for (int j = 0; j < 15; ++j) {
+    for (int j = 0; j < astro::kPointCount; ++j) {
         win::w_pos(kAspectGrid, kFirstCellColumn + kCellWidth * j, 0);
-        win::w_puts(kAspectGrid, kColumnLabels[j]);
+        win::w_puts(kAspectGrid, column_label(j));
     }
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < astro::kPointCount; ++i) {
         win::w_pos(kAspectGrid, kLabelColumn, 1 + i);
         win::w_color(kAspectGrid, kGridLabel);
-        win::w_puts(kAspectGrid, kPointLabels[i]);
+        win::w_puts(kAspectGrid, row_label(i));
         for (int j = 0; j < 15; ++j) {
             const char* code = astro::aspgrid[i][j];
             win::w_pos(kAspectGrid, kFirstCellColumn + kCellWidth * j, 1 + i);
