@@ -8,21 +8,15 @@
 #include "astro/planets.h"
 #include "astro/trace.h"
 #include "reference_value.h"
+#include "trace_at.h"
 
 namespace {
 
-using astro::debug::Method;
 using astro::debug::Trace;
 
 constexpr double A = 6.283185307;
 
-Trace trace_at(double jd) {
-    astro::reset_start_globals();
-    astro::juldate = jd;
-    Trace t{};
-    astro::debug::planetscalc(Method::fast, &t);
-    return t;
-}
+using astro_test::trace_at;
 
 // c0 of every argument, in the order of the published argument table (OM is the fifth).
 const double kC0[astro::args::kArgCount] = {

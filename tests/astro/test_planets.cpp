@@ -9,23 +9,17 @@
 #include "astro/series_tables.h"
 #include "astro/trace.h"
 #include "reference_value.h"
+#include "trace_at.h"
 
 namespace {
 
-using astro::debug::Method;
 using astro::debug::Trace;
 
 enum Planet { Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto };
 const char* const kNames[] = {"Mercury", "Venus",  "Mars",    "Jupiter",
                               "Saturn",  "Uranus", "Neptune", "Pluto"};
 
-Trace trace_at(double jd) {
-    astro::reset_start_globals();
-    astro::juldate = jd;
-    Trace t{};
-    astro::debug::planetscalc(Method::fast, &t);
-    return t;
-}
+using astro_test::trace_at;
 
 struct PlanetRow {
     double juldate;

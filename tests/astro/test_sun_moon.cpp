@@ -5,19 +5,13 @@
 #include "astro/planets.h"
 #include "astro/trace.h"
 #include "reference_value.h"
+#include "trace_at.h"
 
 namespace {
 
-using astro::debug::Method;
 using astro::debug::Trace;
 
-Trace trace_at(double jd) {
-    astro::reset_start_globals();
-    astro::juldate = jd;
-    Trace t{};
-    astro::debug::planetscalc(Method::fast, &t);
-    return t;
-}
+using astro_test::trace_at;
 
 TEST(Sun, SunAtJ2000) {
     const Trace t = trace_at(2451545.0);

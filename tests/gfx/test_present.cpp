@@ -49,37 +49,34 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Choice, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(Placement, FillsAnEightyByTwentyFiveTerminalKeepingFourToThree) {
-    const auto at = gfx::detail::place_picture(80, 25, 0, 0);
-    // Cells taken as 1 : 2, so 25 rows are as high as 66.7 columns are wide at 4 : 3.
-    EXPECT_EQ(at.rows, 25);
-    EXPECT_EQ(at.cols, 67);
-    EXPECT_EQ(at.row, 0);
-    EXPECT_EQ(at.col, 6);
-}
-
-TEST(Placement, UsesTheCellSizeWhenTheTerminalTellsIt) {
-    // 100 x 30 cells of 9 x 18 pixels: 900 x 540 pixels, so the picture is 720 x 540.
-    const auto at = gfx::detail::place_picture(100, 30, 900, 540);
-    EXPECT_EQ(at.cell_w, 9);
-    EXPECT_EQ(at.cell_h, 18);
-    EXPECT_EQ(at.rows, 30);
-    EXPECT_EQ(at.cols, 80);
-    EXPECT_EQ(at.col, 10);
-}
-
-TEST(Placement, ATallTerminalIsFilledInWidth) {
-    const auto at = gfx::detail::place_picture(40, 60, 0, 0);
-    EXPECT_EQ(at.cols, 40);
-    EXPECT_EQ(at.rows, 15);  // 400 x 300 pixels of 10 x 20 cells
-    EXPECT_EQ(at.row, 22);
-    EXPECT_EQ(at.col, 0);
-}
-
-TEST(Placement, AnUnknownSizeCountsAsEightyByTwentyFive) {
-    const auto at = gfx::detail::place_picture(0, 0, 0, 0);
-    EXPECT_EQ(at.cols, 67);
-    EXPECT_EQ(at.rows, 25);
+TEST(Placement, FillsTheTerminalKeepingFourToThree) {
+    struct Case {
+        const char* what;
+        int termCols, termRows, xpixels, ypixels;
+        gfx::detail::Placement want;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Cells taken as 1 : 2 (10 x 20 pixels), so 25 rows are as high as 66.7 columns are
+        // wide at 4 : 3.
+        {"80 x 25",             80, 25,   0,   0, {.col = 6,  .row = 0,  .cols = 67, .rows = 25, .cell_w = 10, .cell_h = 20}},
+        // 100 x 30 cells of 9 x 18 pixels: 900 x 540 pixels, so the picture is 720 x 540.
+        {"cell size told",     100, 30, 900, 540, {.col = 10, .row = 0,  .cols = 80, .rows = 30, .cell_w = 9,  .cell_h = 18}},
+        // 400 x 300 pixels of 10 x 20 cells: filled in width.
+        {"tall terminal",       40, 60,   0,   0, {.col = 0,  .row = 22, .cols = 40, .rows = 15, .cell_w = 10, .cell_h = 20}},
+        {"unknown size",         0,  0,   0,   0, {.col = 6,  .row = 0,  .cols = 67, .rows = 25, .cell_w = 10, .cell_h = 20}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto at = gfx::detail::place_picture(c.termCols, c.termRows, c.xpixels, c.ypixels);
+        EXPECT_EQ(at.col, c.want.col);
+        EXPECT_EQ(at.row, c.want.row);
+        EXPECT_EQ(at.cols, c.want.cols);
+        EXPECT_EQ(at.rows, c.want.rows);
+        EXPECT_EQ(at.cell_w, c.want.cell_w);
+        EXPECT_EQ(at.cell_h, c.want.cell_h);
+    }
 }
 
 }  // namespace
