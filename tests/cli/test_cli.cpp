@@ -19,6 +19,7 @@
 #include "astro/start.h"
 #include "astro/zodiac.h"
 #include "cli/cli.h"
+#include "cli/quote.h"
 #include "date/sccdate.h"
 
 namespace {
@@ -164,6 +165,16 @@ TEST(CliBadInput, HostileValuesAreQuotedSafely) {
             for (char ch : r.err.substr(0, r.err.size() - 1))
                 EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << r.err;
         }
+        // The option parser's own message about a stray argument: one line, no raw control
+        // byte, bounded, though it shows the value in its own way.
+        if (c.value.find('\0') != std::string::npos) continue;
+        const Result stray = run_tool({"table", "--days", "1", c.value});
+        EXPECT_EQ(stray.status, cli::kExitBadInput);
+        ASSERT_FALSE(stray.err.empty());
+        EXPECT_EQ(stray.err.find('\n'), stray.err.size() - 1) << stray.err;
+        EXPECT_LE(stray.err.size(), cli::kMessageChars + 100);
+        for (char ch : stray.err.substr(0, stray.err.size() - 1))
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << stray.err;
     }
 }
 
