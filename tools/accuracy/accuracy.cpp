@@ -6,6 +6,9 @@
 //   skyvane-accuracy helio < julian-dates  heliocentric positions of the planets (row checks)
 //   skyvane-accuracy time [N] [ROUNDS]      times planetscalc against the reference ephemeris for
 //                                          the same ten bodies and the node on N dates
+//   skyvane-accuracy events FIRST LAST FRAME the reference's stations of Mercury ... Pluto and
+//                                          sign entries of the ten bodies between two Julian
+//                                          dates (UT), in frame geom or apptrue
 //
 // The reference is the Swiss Ephemeris library, always with its built-in analytic ephemeris
 // (SEFLG_MOSEPH), so that no data file is read.
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -108,6 +112,99 @@ int run_helio() {
     return 0;
 }
 
+// ---- Stations and ingresses of the reference, for comparing the batch tool's with them.
+
+struct Sample {
+    double lon, speed;
+};
+
+Sample sample(double jd, int body, int flags) {
+    const Frame f = {"events", true, flags | SEFLG_SPEED};
+    double speed = 0;
+    const double lon = calc(jd, f, body, &speed);
+    return {lon, speed};
+}
+
+double turn(double a, double b) {
+    double d = std::fmod(b - a, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+// Bisection to a tenth of a second: the instant in [a, b] where holds becomes true.
+template <class F>
+double first_true(F holds, double a, double b) {
+    while (b - a > 1e-6) {
+        const double m = 0.5 * (a + b);
+        (holds(m) ? b : a) = m;
+    }
+    return 0.5 * (a + b);
+}
+
+// Lines "station BODY KIND JD LONGITUDE" and "ingress BODY KIND JD BOUNDARY", BODY in display
+// order 0 Sun ... 9 Pluto, KIND r (retrograde) or d (direct). Stations from the sign changes
+// of the reference's own daily motion, sampled daily; sign entries from samples every six
+// hours (the Moon moves under 4 degrees in that time), on both sides of each station.
+int run_events(double first, double last, int flags) {
+    for (int b = 0; b < 10; ++b) {
+        const int body = kBodies[b];
+        std::vector<double> turns;
+        if (b >= 2) {
+            Sample prev = sample(first - 1, body, flags);
+            for (double t = first; t <= last + 1; t += 1) {
+                const Sample now = sample(t, body, flags);
+                if ((prev.speed < 0) != (now.speed < 0)) {
+                    const bool back = prev.speed > 0;
+                    const double at = first_true(
+                        [&](double x) { return (sample(x, body, flags).speed < 0) == back; }, t - 1,
+                        t);
+                    turns.push_back(at);
+                    if (at >= first && at < last)
+                        std::printf("station %d %c %.8f %.9f\n", b, back ? 'r' : 'd', at,
+                                    sample(at, body, flags).lon);
+                }
+                prev = now;
+            }
+        }
+        std::size_t next_turn = 0;
+        const double step = 0.25;
+        double t0 = first;
+        double l0 = sample(t0, body, flags).lon;
+        auto crossings = [&](double a, double la, double c, double lc) {
+            const double u0 = la, u1 = la + turn(la, lc);
+            for (double B = std::floor(u0 / 30) * 30 + 30; B <= u1; B += 30) {
+                const double at = first_true(
+                    [&](double x) { return turn(B, sample(x, body, flags).lon) >= 0; }, a, c);
+                std::printf("ingress %d d %.8f %.1f\n", b, at, std::fmod(B + 360, 360.0));
+            }
+            for (double B = std::floor(u0 / 30) * 30; B > u1; B -= 30) {
+                const double at = first_true(
+                    [&](double x) { return turn(B, sample(x, body, flags).lon) < 0; }, a, c);
+                std::printf("ingress %d r %.8f %.1f\n", b, at, std::fmod(B + 360, 360.0));
+            }
+        };
+        while (t0 < last) {
+            const double t1 = std::min(t0 + step, last);
+            const double l1 = sample(t1, body, flags).lon;
+            double a = t0, la = l0;
+            while (next_turn < turns.size() && turns[next_turn] < t1) {
+                if (turns[next_turn] > a) {
+                    const double ls = sample(turns[next_turn], body, flags).lon;
+                    crossings(a, la, turns[next_turn], ls);
+                    a = turns[next_turn];
+                    la = ls;
+                }
+                ++next_turn;
+            }
+            crossings(a, la, t1, l1);
+            t0 = t1;
+            l0 = l1;
+        }
+    }
+    return 0;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) {
@@ -171,7 +268,17 @@ int main(int argc, char** argv) {
         }
         return run_time(n, rounds);
     }
+    if (mode == "events" && argc == 5) {
+        const std::string frame = argv[4];
+        if (frame != "geom" && frame != "apptrue") {
+            std::fprintf(stderr, "skyvane-accuracy: frame geom or apptrue\n");
+            return 2;
+        }
+        return run_events(std::atof(argv[2]), std::atof(argv[3]),
+                          frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED));
+    }
     std::fprintf(stderr,
-                 "usage: skyvane-accuracy ref < dates | skyvane-accuracy time [N] [ROUNDS]\n");
+                 "usage: skyvane-accuracy ref < dates | skyvane-accuracy time [N] [ROUNDS] | "
+                 "skyvane-accuracy events FIRST LAST geom|apptrue\n");
     return 2;
 }

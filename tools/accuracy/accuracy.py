@@ -227,6 +227,73 @@ def run_timing(tool, n):
     return t
 
 
+EVENT_BODIES = [name for name, _, _ in BODIES[:10]]
+
+
+def run_events_ours(ephem, first, last):
+    """Stations and sign entries from the batch tool: {(kind, body): [(key, jd, longitude)]}."""
+    out = {}
+    for command in ("stations", "ingresses"):
+        res = subprocess.run([ephem, command, "--from", first, "--to", last, "--format", "json"],
+                             capture_output=True, text=True, check=False)
+        if res.returncode != 0:
+            sys.exit(f"accuracy: {ephem} {command} failed: {res.stderr.strip()}")
+        for line in res.stdout.splitlines():
+            e = json.loads(line)
+            body = [n.lower() for n in EVENT_BODIES].index(e["body"])
+            key = (e["kind"], round(e["longitude"]) % 360 if command == "ingresses" else None)
+            out.setdefault((command, body), []).append((key, e["jd"]))
+    return out
+
+
+def run_events_ref(tool, first_jd, last_jd, frame):
+    res = subprocess.run([tool, "events", repr(first_jd), repr(last_jd), frame],
+                         capture_output=True, text=True, check=False)
+    if res.returncode != 0:
+        sys.exit(f"accuracy: {tool} events failed: {res.stderr.strip()}")
+    out = {}
+    for line in res.stdout.splitlines():
+        what, body, kind, jd, lon = line.split()
+        command = "stations" if what == "station" else "ingresses"
+        kind = "retrograde" if kind == "r" else "direct"
+        key = (kind, round(float(lon)) % 360 if command == "ingresses" else None)
+        out.setdefault((command, int(body)), []).append((key, float(jd)))
+    return out
+
+
+def match_events(ours, ref):
+    """Per (command, body): counts, errors in minutes (ours minus reference) of each event
+    matched to the nearest reference event of the same kind (and boundary), and the number of
+    events on either side left without a partner within 60 days."""
+    res = {}
+    for command in ("stations", "ingresses"):
+        for body in range(10):
+            mine = ours.get((command, body), [])
+            theirs = ref.get((command, body), [])
+            if command == "stations" and body < 2:
+                continue
+            used = set()
+            errs = []
+            lone = 0
+            for key, jd in mine:
+                best = None
+                for k, (rkey, rjd) in enumerate(theirs):
+                    if rkey == key and (best is None or abs(rjd - jd) < abs(theirs[best][1] - jd)):
+                        best = k
+                if best is None or abs(theirs[best][1] - jd) > 60:
+                    lone += 1
+                    continue
+                used.add(best)
+                errs.append((jd - theirs[best][1]) * 1440)
+            a = sorted(abs(e) for e in errs)
+            res[(command, body)] = {
+                "ours": len(mine), "ref": len(theirs), "lone_ours": lone,
+                "lone_ref": len(theirs) - len(used),
+                "worst": a[-1] if a else None, "typical": a[len(a) // 2] if a else None,
+            }
+    return res
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as f:
@@ -312,6 +379,10 @@ def main():
         res["pluto_rows"] = rowcheck.check(args.tool, "0", 1900, 2100)
     except ImportError:
         res["pluto_rows"] = None
+    first, last = jd_of(1900, 1, 1), jd_of(2100, 1, 1)
+    ours_events = run_events_ours(args.ephem, "1900-01-01", "2099-12-31")
+    res["events"] = {f: match_events(ours_events, run_events_ref(args.tool, first, last, f))
+                     for f in ("geom", "apptrue")}
     timing = run_timing(args.tool, args.time_dates)
     timing["build_type"], timing["commit"] = build_info(args.ephem)
     ncpu = os.cpu_count()
@@ -389,6 +460,47 @@ def write_pluto(w, res):
     w(f"Pluto's longitudes are therefore good to about {st[pluto]['max'] / 60:.1f}° from 1900 "
       f"to 2100 and {far / 60:.1f}° from 1600 to 2400, not to arcminutes: its sign is right "
       f"except that close to a sign boundary, and its minutes of arc are not to be trusted.")
+    w("")
+
+
+def write_events(w, ev):
+    def minutes(x):
+        if x is None:
+            return "–"
+        return f"{x:.0f}" if x >= 10 else f"{x:.1f}"
+
+    w("## Stations and ingresses")
+    w("")
+    w("`skyvane-ephem stations` and `skyvane-ephem ingresses` from 1900-01-01 to 2099-12-31 "
+      "(UT), against the same events of the reference: its stations where its own daily "
+      "motion changes sign (sampled daily, then bisected), its sign entries from samples every "
+      "six hours, cut at its stations, then bisected; both to well under a second. Each event "
+      "of the batch tool is paired with the nearest reference event of the same kind (for a "
+      "sign entry, the same boundary and direction). Error: batch tool minus reference, in "
+      "minutes of time; worst is the largest absolute error, typical the median one. Unpaired: "
+      "events on either side with no partner within 60 days (a retrograde loop that reaches "
+      "a boundary on one side only). Frames as above: `geom` is the theory's own frame, "
+      "`apptrue` the apparent place of date that printed ephemerides tabulate (aberration "
+      "alone moves a solar ingress by about 8 minutes).")
+    w("")
+    for command, title in (("stations", "Stations"), ("ingresses", "Ingresses")):
+        w(f"| {title} | Events (ours / reference) | Unpaired (ours / reference) | "
+          "Worst, `geom` (min) | Typical, `geom` (min) | Worst, `apptrue` (min) | "
+          "Typical, `apptrue` (min) |")
+        w("|---|---:|---:|---:|---:|---:|---:|")
+        for body in range(10):
+            g = ev["geom"].get((command, body))
+            a = ev["apptrue"].get((command, body))
+            if g is None:
+                continue
+            w(f"| {EVENT_BODIES[body]} | {g['ours']} / {g['ref']} | "
+              f"{g['lone_ours']} / {g['lone_ref']} | {minutes(g['worst'])} | "
+              f"{minutes(g['typical'])} | {minutes(a['worst'])} | {minutes(a['typical'])} |")
+        w("")
+    w("A station's instant is where a slow change of speed crosses zero, so a small error in "
+      "longitude becomes a large one in time: the outer planets' speeds pass through zero at "
+      "a few arcseconds a day per day, and Pluto's longitude error of up to 25′ puts its "
+      "stations and sign entries days away from the reference's.")
     w("")
 
 
@@ -549,6 +661,7 @@ def write_report(path, res, timing, ncpu):
       "it puts each station a little early or late; every disagreement above lies within "
       f"{far_station:.1f} days of a station of the reference.")
     w("")
+    write_events(w, res["events"])
     w("## Other reference frames")
     w("")
     w("RMS error in arcminutes, 1900 to 2100, against each frame:")
