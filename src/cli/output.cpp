@@ -229,6 +229,22 @@ JsonWriter& JsonWriter::long_key(std::string_view name) {
 
 JsonWriter& JsonWriter::text(std::string_view s) {
     before_value();
+    if (s.size() <= StagedText::kSize - 2) {
+        // Copied and checked in one pass; the rare text that needs escapes starts over.
+        char* const start = out_.room(s.size() + 2);
+        char* p = start;
+        *p++ = '"';
+        bool plain = true;
+        for (char c : s) {
+            plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+            *p++ = c;
+        }
+        *p++ = '"';
+        if (plain) {
+            out_.commit(p);
+            return done();
+        }
+    }
     out_.put('"');
     if (plain_json(s)) {
         out_.put(s);
