@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "pc/ascii.h"
@@ -319,22 +320,12 @@ struct ControlLine {
     bool coloured;
     Align align;
 };
-constexpr ControlLine control_line(unsigned char code) {
-    switch (code) {
-        case M_TEXT:
-            return {false, Align::left};
-        case M_CENTRED:
-            return {false, Align::centre};
-        case M_COLOURTEXT:
-            return {true, Align::left};
-        case M_COLOURCENTRED:
-            return {true, Align::centre};
-        case M_RIGHT:
-            return {false, Align::right};
-        default:
-            return {true, Align::right};
-    }
-}
+// By code, from M_TEXT to M_COLOURRIGHT.
+constexpr ControlLine kControlLines[] = {
+    {false, Align::left},  {false, Align::centre}, {true, Align::left},
+    {true, Align::centre}, {false, Align::right},  {true, Align::right},
+};
+static_assert(std::size(kControlLines) == M_COLOURRIGHT - M_TEXT + 1);
 
 }  // namespace
 
@@ -363,7 +354,7 @@ int16_t m_control(int handle, int row, const char* text, int greyAttr) {
         win::w_hline(handle, frameRow, code == M_DOUBLELINE ? 1 : 0);
         return 1;
     }
-    const ControlLine line = control_line(code);
+    const ControlLine line = kControlLines[code - M_TEXT];
     const char* body = text + 1;
     const uint8_t saved = w->textAttr;
     int lineAttr = saved;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "../support/screen_rows.h"
 #include "app/app.h"
 #include "date/sccdate.h"
 #include "gfx/gfx.h"
@@ -36,23 +37,11 @@ std::int16_t keep_screen(std::int16_t key) {
     return key;
 }
 
-// Index of the byte where UTF-8 column `col` starts.
-std::size_t byte_of_column(const std::string& row, int col) {
-    std::size_t i = 0;
-    for (int c = 0; c < col && i < row.size(); ++c) {
-        ++i;
-        while (i < row.size() && (static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
-
 }  // namespace
 
 std::string Screen::text(int col, int row, int n) const {
-    const std::string& r = rows.at(row);
-    const std::size_t a = byte_of_column(r, col);
-    const std::size_t b = byte_of_column(r, col + n);
-    return r.substr(a, b - a);
+    return testsupport::row_text(rows.at(static_cast<std::size_t>(row)), col,
+                                 static_cast<std::size_t>(n));
 }
 
 bool Screen::contains(const std::string& s) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/screen_rows.h"
 #include "app/app.h"
 #include "app/aspect_screen.h"
 #include "astro/aspects.h"
@@ -75,14 +76,22 @@ TEST_F(Program, DefaultFormAnswersGiveTheTableOf1949) {
 
     // The form: prompts in yellow, the current response (the month) in black on white.
     const Screen& form = run.screens[1];
-    EXPECT_EQ(form.text(14, 6, 34), " Date-Month: 03 Day: 02 Year: 1949");
-    EXPECT_EQ(form.text(14, 8, 31), " Time-Hour: 08  Min: 06 Sec: 00");
-    EXPECT_EQ(form.text(14, 10, 13), " AM or PM: PM");
-    EXPECT_EQ(form.text(61, 12, 2), "05");
+    EXPECT_ROWS_OF(form.rows, 13, 3,
+                   {
+                       "╔═══════════════╣ Press ESC when done ╠═══════════════╗",
+                       "║                                                     ║",
+                       "║                                                     ║",
+                       "║ Date-Month: 03 Day: 02 Year: 1949                   ║",
+                       "║                                                     ║",
+                       "║ Time-Hour: 08  Min: 06 Sec: 00                      ║",
+                       "║                                                     ║",
+                       "║ AM or PM: PM                                        ║",
+                       "║                                                     ║",
+                       "║ Time Zone (1-24 GMT=0 EST=5,CST=6,MTN=7,etc): 05    ║",
+                   });
     EXPECT_EQ(form.attr(15, 6), 0x0e);
     EXPECT_EQ(form.attr(27, 6), 0xf0);
     EXPECT_EQ(form.attr(44, 6), 0x0f);
-    EXPECT_EQ(form.text(29, 3, 23), "╣ Press ESC when done ╠");
 
     // The globals as the form left them (the date has moved on past the last row).
     EXPECT_EQ(astro::hours, 8);
