@@ -21,8 +21,11 @@ constexpr const char* kFooter = R"(Commands:
              start options (below) for the first day and its clock time
              --days N            number of rows, 1 to 100000 (default 19)
              --format F          text (default), csv or json
+             --bodies LIST       these bodies, in this order: sun,moon,mars ... (default all)
+             --digits N          decimals of the csv and json longitudes, 0 to 17 (default:
+                                 as many as read back exactly)
   positions  Every value of the position record for each Julian date, one JSON object per
-             line, numbers printed so that they read back exactly.
+             line (or csv), numbers printed so that they read back exactly.
              --jd X              Julian date (UT days, -10000000 to 10000000); repeat for
                                  more, or "-" to read one date per line from standard
                                  input (bad lines are reported with their number and
@@ -36,6 +39,10 @@ constexpr const char* kFooter = R"(Commands:
              --speeds            add speed1 ... speed0 (Sun ... Pluto in the record's digit
                                  naming): each body's longitude speed in degrees per day,
                                  negative while retrograde
+             --format F          json (default) or csv (a header row of the names)
+             --fields LIST       these values, in this order: planet1,retro5,RP ...
+             --bodies LIST       only these bodies' values (the rest of the record stays)
+             --digits N          decimals of the longitudes, 0 to 17
   aspects    The 15 x 15 aspect grid: rows are the points of chart A, columns those of
              chart B (Sun ... Pluto, node, Ascendant, Midheaven, Vertex, East Point).
              --a-... for chart A and --b-... for chart B: the start and place options
@@ -97,6 +104,7 @@ Examples:
   skyvane-ephem table --date 1949-03-02 --time 20:06 --zone 5
   skyvane-ephem table --days 365 --format csv > year.csv
   skyvane-ephem positions --jd 2451545.0
+  skyvane-ephem positions --jd 2451545.0 --fields planet1,planet2 --digits 4 --format csv
   seq 2451545 2451600 | skyvane-ephem positions --jd - --lat 40:45N --lon 73:59W
   skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz America/New_York
       --a-lat 40:43N --a-lon 74:00W --b-date 1990-07-14 --b-time 21:30 --b-tz Europe/Paris

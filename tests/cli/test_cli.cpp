@@ -224,7 +224,8 @@ TEST(CliHelp, DocumentsEveryCommandAndOption) {
     for (const char* word :
          {"table",     "positions", "aspects",  "--date",   "--time",   "--zone",  "--war",
           "--savings", "--days",    "--format", "--jd",     "--clock",  "--pm",    "--lat",
-          "--lon",     "--a-jd",    "--b-jd",   "--sunorb", "--plnorb", "Example", "Exit status"})
+          "--lon",     "--a-jd",    "--b-jd",   "--sunorb", "--plnorb", "Example", "Exit status",
+          "--bodies",  "--fields",  "--digits", "--version"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     const Result sub = run_tool({"table", "--help"});
     EXPECT_EQ(sub.status, cli::kExitOk);
