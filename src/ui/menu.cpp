@@ -351,7 +351,8 @@ int16_t m_control(int handle, int row, const char* text, int greyAttr) {
     }
     if (code == M_SINGLELINE || code == M_DOUBLELINE) {
         const int frameRow = row + (frame_type(handle) ? 1 : 0);
-        win::w_hline(handle, frameRow, code == M_DOUBLELINE ? 1 : 0);
+        win::w_hline(handle, frameRow,
+                     code == M_DOUBLELINE ? win::kHlineDouble : win::kHlineSingle);
         return 1;
     }
     const ControlLine line = kControlLines[code - M_TEXT];

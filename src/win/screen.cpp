@@ -409,7 +409,8 @@ int w_hline(int handle, int row, int style) {
     if (!w->isOpen || !linked(w) || row < 0 || row >= outer_height(w)) return 0;
     int type = w->border & kFrameMask;
     if (type >= kFrameSingleTee && type <= kFrameDoubleTee) type -= kFrameSingleTee - kFrameSingle;
-    const uint8_t* g = hlineChars[(type < kFrameDoubleSingle ? 0 : 2) + (style == 1 ? 1 : 0)];
+    const uint8_t* g =
+        hlineChars[(type < kFrameDoubleSingle ? 0 : 2) + (style == kHlineDouble ? 1 : 0)];
     const int s = shadow_of(w);
     const int r = w->outerTop + row;
     const uint8_t a = w->borderAttr;

@@ -133,6 +133,10 @@ constexpr int kDirDown = 1;
 constexpr int kDirLeft = 2;
 constexpr int kDirRight = 3;
 
+// Divider styles of w_hline.
+constexpr int kHlineSingle = 0;  // any value but kHlineDouble
+constexpr int kHlineDouble = 1;
+
 // Frame rows of w_bputs.
 constexpr int kBputsBottom = 0;  // any value but kBputsTop
 constexpr int kBputsTop = 1;

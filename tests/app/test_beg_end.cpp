@@ -270,6 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ClosingNoTerminal", true, true, gfx::gr_not_detected},
                       FailureCase{"TitleNoFont", false, false, gfx::gr_invalid_font},
                       FailureCase{"ClosingNoFont", true, false, gfx::gr_invalid_font}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
