@@ -57,17 +57,18 @@ std::vector<int> all_bodies() {
 
 std::vector<int> parse_bodies(std::string_view option, std::string_view list) {
     std::vector<int> bodies;
-    const std::string lowered = lower(list);
-    for (std::string_view item : items_of(option, lowered)) {
+    for (std::string_view item : items_of(option, list)) {
         int found = -1;
         for (int i = 0; i < astro::kBodyCount; ++i)
-            if (item == body_key(i)) found = i;
+            if (lower(item) == body_key(i)) found = i;
         if (found < 0) {
             std::string names;
             for (int i = 0; i < astro::kBodyCount; ++i) names += (i ? ", " : "") + body_key(i);
             throw InputError(std::string(option) + ": " + quote_value(item) + " is not a body (" +
                              names + ")");
         }
+        if (std::find(bodies.begin(), bodies.end(), found) != bodies.end())
+            throw InputError(std::string(option) + ": " + quote_value(item) + " is listed twice");
         bodies.push_back(found);
     }
     return bodies;
