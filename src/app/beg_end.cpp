@@ -14,14 +14,18 @@ int16_t MaxColors = 0;
 int16_t MaxX = 0;
 int16_t MaxY = 0;
 
+std::string graphics_error_line(int16_t code) {
+    char line[160];
+    std::snprintf(line, sizeof line, " Graphics System Error: %s\n", gfx::grapherrormsg(code));
+    return line;
+}
+
 namespace {
 
 // The message goes through the console so that, when the window system held the terminal,
 // it still appears once the terminal is given back; the exit gives the terminal back too.
 [[noreturn]] void graphics_failure(int16_t code) {
-    char line[160];
-    std::snprintf(line, sizeof line, " Graphics System Error: %s\n", gfx::grapherrormsg(code));
-    for (const char* p = line; *p; ++p) pc::dos_putchar(static_cast<uint8_t>(*p));
+    for (char c : graphics_error_line(code)) pc::dos_putchar(static_cast<uint8_t>(c));
     pc::dos_exit(1);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -18,5 +19,8 @@ void beginning(const char* Title, int16_t STARS);
 // Header line, framed message, status bar "That's all Folks" and stars; held for three
 // seconds, then cleared.
 void ending(const char* header, const char* Message, int16_t STARS);
+
+// The line a graphics failure prints: " Graphics System Error: " and the error's text.
+std::string graphics_error_line(int16_t code);
 
 }  // namespace app

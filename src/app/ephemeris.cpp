@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "astro/ephemtable.h"
 #include "astro/globals.h"
+#include "pc/pc.h"
 #include "win/win.h"
 
 namespace app {
@@ -36,6 +37,8 @@ void run_ephemeris() {
     win::w_pos(kCover, 22, 11);
     win::w_color(kCover, kAttrCover);
     win::w_puts(kCover, kCalculating);
+    // The rows take no time to speak of, but the cover says what is going on: show it.
+    pc::present();
 
     win::w_pos(kTable, kHeaderColumn, kHeaderRow);
     print_pieces(kTable, header_pieces(startClock));

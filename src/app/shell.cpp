@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "app/app.h"
 #include "app/beg_end.h"
 #include "app/look.h"
@@ -30,9 +32,14 @@ void getsysdate() {
 }
 
 void run_menu() {
+    // F10 ends the menu as Esc does, and quits: the key users of such programs expect.
+    static constexpr int16_t kMenuExitKeys[] = {ui::K_ESC, ui::K_F10, 0};
     while (lastChoice != 4) {
+        const int16_t* keys = std::exchange(ui::__menuExitKeys, kMenuExitKeys);
         lastChoice = ui::m_menu(kMenu, choice, kMenuLeft, kMenuTop, kMenuColours, kMenuBorder,
                                 win::kOpenExplode, lastChoice, kMenuMode);
+        ui::__menuExitKeys = keys;
+        if (ui::__menuKey == ui::K_F10) lastChoice = 4;
         if (lastChoice < 1 || lastChoice > 4) {
             // Nothing the menu can return with these items; show it again, starting from the
             // first item.

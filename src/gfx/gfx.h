@@ -130,6 +130,9 @@ enum class Detection {
     none,       // no adapter is ever found
 };
 void force_detection(Detection how);
+// How the picture reaches the terminal: as the terminal says it can (the default), or one way.
+enum class Pixels { automatic, sixel, kitty, symbols };
+void choose_pixels(Pixels p);
 // While on, registerfarbgifont fails as if memory ran out, so a stroked font cannot be selected.
 void refuse_font_registration(bool on);
 // Called with the frame buffer complete whenever it would be presented (tests take snapshots

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "pc/pc.h"
 
 namespace gfx::detail {
 
@@ -29,17 +30,30 @@ struct Presentation {
     PixelMode pixels;
     Colours colours;
 };
-// What the terminal named by these environment values can show (null: unset).
+// What the terminal can show, from the environment values (null: unset) and what it said when
+// asked, unless the user asked for one way.
 Presentation choose_presentation(const char* term, const char* colorterm, const char* term_program,
-                                 const char* tmux);
+                                 const char* tmux, const pc::TerminalReport& says,
+                                 Pixels wanted = Pixels::automatic);
 
-// Where a 4:3 picture goes in a terminal of the given size, in cells.
-struct Placement {
-    int col, row;        // top left, from 0
-    int cols, rows;      // size
-    int cell_w, cell_h;  // pixels of one cell (guessed as 10 x 20 when the terminal does not say)
+// Pixels of one terminal cell: as the terminal said (one cell, else its text area), else as
+// the window size says, else a guess of 10 x 20.
+struct CellSize {
+    int w, h;
 };
-Placement place_picture(int term_cols, int term_rows, int xpixels, int ypixels);
+CellSize cell_size(int term_cols, int term_rows, const pc::TerminalReport& says, int xpixels,
+                   int ypixels);
+
+// Where a 4:3 picture goes in a terminal of the given size: in the middle of the 80 x 25 cells
+// the text screen takes (all of a smaller terminal).
+struct Placement {
+    int col, row;        // block symbols: top left, from 0
+    int cols, rows;      // and size, in cells
+    int cell_w, cell_h;  // pixels of one cell
+    int width, height;   // pixels: a whole multiple of the frame where it fits
+    int pixel_col = 0, pixel_row = 0;  // top left cell of the pixel picture
+};
+Placement place_picture(int term_cols, int term_rows, CellSize cell);
 
 Detection detection();
 // Whether the terminal behind standard output can show a colour picture.

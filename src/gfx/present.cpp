@@ -1,8 +1,9 @@
-// Showing the frame buffer in the terminal: real pixels (sixel, kitty) where the terminal is
-// known to take them, block symbols elsewhere.
+// Showing the frame buffer in the terminal: real pixels (sixel, kitty) where the terminal says
+// or is known to take them, block symbols elsewhere.
 #include <chafa.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ std::vector<Label> labels;
 namespace {
 
 Detection how = Detection::terminal;
+Pixels wanted = Pixels::automatic;
 bool taken = false;
 
 bool contains(const char* s, const char* part) {
@@ -108,9 +110,9 @@ int block_colour(int x0, int y0, int x1, int y1, int* speck) {
     return lit * 16 >= area ? best : 0;
 }
 
-// Half blocks drawn from the PC colour numbers, for terminals of 16 colours (whose palette
-// chafa would take to be xterm's).
-void half_blocks(std::string& out, const Placement& at) {
+// Half blocks drawn from the PC colour numbers, in any colour mode: a star keeps a lit cell
+// of its own however few pixels it has, and 16-colour terminals get the PC's palette indices.
+void half_blocks(std::string& out, const Placement& at, Colours colours) {
     for (int r = 0; r < at.rows; ++r) {
         move_to(out, at.col, at.row + r);
         int last_fg = -1, last_bg = -1;
@@ -128,8 +130,8 @@ void half_blocks(std::string& out, const Placement& at) {
             // left as it was.
             const int fg = speck ? speck : top == bottom ? last_fg : top;
             if (fg != last_fg || bottom != last_bg) {
-                out += "\x1b[" + sgr(fg < 0 ? 0 : fg, true, Colours::c16) + ';' +
-                       sgr(bottom, false, Colours::c16) + 'm';
+                out += "\x1b[" + sgr(fg < 0 ? 0 : fg, true, colours) + ';' +
+                       sgr(bottom, false, colours) + 'm';
                 last_fg = fg < 0 ? 0 : fg;
                 last_bg = bottom;
             }
@@ -139,7 +141,72 @@ void half_blocks(std::string& out, const Placement& at) {
     }
 }
 
-void through_chafa(std::string& out, const Placement& at, const Presentation& p) {
+// The colour a pixel of a picture width x height shows: the colour of the frame's pixel there,
+// or, where the picture is smaller than the frame, the commonest colour other than black of
+// the pixels it stands for (so that a star shrunk into it still shows).
+int scaled_pixel(int x, int y, int width, int height) {
+    const int x0 = x * screen_width / width, x1 = std::max(x0 + 1, (x + 1) * screen_width / width);
+    const int y0 = y * screen_height / height,
+              y1 = std::max(y0 + 1, (y + 1) * screen_height / height);
+    int count[16] = {};
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) ++count[frame[yy][xx] & 15];
+    int best = 0;
+    for (int c = 1; c < 16; ++c)
+        if (count[c] > (best ? count[best] : 0)) best = c;
+    return best;
+}
+
+// The picture as sixel graphics, written here so that at a whole-number scale every pixel of
+// the frame is exactly a block of the terminal's: one colour register for each PC colour,
+// every pixel painted.
+void sixels(std::string& out, const Placement& at) {
+    const int w = at.width, h = at.height;
+    std::vector<uint8_t> px(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = uint8_t(scaled_pixel(x, y, w, h));
+    move_to(out, at.pixel_col, at.pixel_row);
+    out += "\x1bP0;0;0q\"1;1;" + std::to_string(w) + ';' + std::to_string(h);
+    for (int c = 0; c < 16; ++c) {
+        const uint32_t rgb = palette_rgb(c);
+        out += '#' + std::to_string(c) + ";2;" + std::to_string(red_of(rgb) * 100 / 255) + ';' +
+               std::to_string(green_of(rgb) * 100 / 255) + ';' +
+               std::to_string(blue_of(rgb) * 100 / 255);
+    }
+    std::vector<uint8_t> bits(static_cast<std::size_t>(w));
+    for (int band = 0; band < h; band += 6) {
+        bool first = true;
+        for (int c = 0; c < 16; ++c) {
+            bool any = false;
+            for (int x = 0; x < w; ++x) {
+                uint8_t b = 0;
+                for (int k = 0; k < 6 && band + k < h; ++k)
+                    if (px[std::size_t(band + k) * w + x] == c) b |= uint8_t(1 << k);
+                bits[std::size_t(x)] = b;
+                any = any || b != 0;
+            }
+            if (!any) continue;
+            if (!first) out += '$';
+            first = false;
+            out += '#' + std::to_string(c);
+            for (int x = 0; x < w;) {
+                int run = 1;
+                while (x + run < w && bits[std::size_t(x + run)] == bits[std::size_t(x)]) ++run;
+                const char ch = char('?' + bits[std::size_t(x)]);
+                if (run > 3)
+                    out += '!' + std::to_string(run) + ch;
+                else
+                    out.append(std::size_t(run), ch);
+                x += run;
+            }
+        }
+        out += '-';
+    }
+    out += "\x1b\\";
+}
+
+// The picture through the kitty graphics protocol, by libchafa.
+void kitty(std::string& out, const Placement& at) {
     std::vector<uint8_t> rgba(std::size_t(screen_width) * screen_height * 4);
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
@@ -151,46 +218,22 @@ void through_chafa(std::string& out, const Placement& at, const Presentation& p)
             px[3] = 255;
         }
     }
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols,
-                                 ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, at.cols, at.rows);
     chafa_canvas_config_set_cell_geometry(config, at.cell_w, at.cell_h);
-    chafa_canvas_config_set_canvas_mode(config, p.colours == Colours::truecolour
-                                                    ? CHAFA_CANVAS_MODE_TRUECOLOR
-                                                    : CHAFA_CANVAS_MODE_INDEXED_256);
-    chafa_canvas_config_set_pixel_mode(config,
-                                       p.pixels == PixelMode::sixel   ? CHAFA_PIXEL_MODE_SIXELS
-                                       : p.pixels == PixelMode::kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                      : CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), screen_width,
                                  screen_height, screen_width * 4);
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
     GString* printed = chafa_canvas_print(canvas, info);
-    const std::string_view text(printed->str, printed->len);
-    if (p.pixels == PixelMode::symbols) {
-        // One line of output a row of cells: place each, so nothing scrolls.
-        std::size_t pos = 0;
-        for (int r = 0; r < at.rows && pos <= text.size(); ++r) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) end = text.size();
-            move_to(out, at.col, at.row + r);
-            out += text.substr(pos, end - pos);
-            out += "\x1b[0m";
-            pos = end + 1;
-        }
-    } else {
-        move_to(out, at.col, at.row);
-        out += text;
-    }
+    move_to(out, at.col, at.row);
+    out.append(printed->str, printed->len);
     g_string_free(printed, TRUE);
     chafa_term_info_unref(info);
     chafa_canvas_unref(canvas);
     chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbols);
 }
 
 // Writes the text that was drawn as terminal characters where it lies in the picture.
@@ -225,7 +268,8 @@ void overlay_labels(std::string& out, const Placement& at, Colours colours) {
 }  // namespace
 
 Presentation choose_presentation(const char* term, const char* colorterm, const char* term_program,
-                                 const char* tmux) {
+                                 const char* tmux, const pc::TerminalReport& says,
+                                 Pixels wanted) {
     Presentation p{PixelMode::symbols, Colours::c16};
     if (contains(colorterm, "truecolor") || contains(colorterm, "24bit") ||
         contains(term, "direct"))
@@ -234,44 +278,86 @@ Presentation choose_presentation(const char* term, const char* colorterm, const 
         p.colours = Colours::c256;
     // A multiplexer in between passes pixel graphics on badly, if at all.
     const bool multiplexed = (tmux && *tmux) || starts(term, "tmux") || starts(term, "screen");
-    if (!multiplexed) {
-        if (contains(term, "kitty") || contains(term, "ghostty") ||
-            contains(term_program, "ghostty"))
-            p.pixels = PixelMode::kitty;
-        else if (starts(term, "foot") || starts(term, "mlterm") || starts(term, "yaft") ||
-                 contains(term_program, "WezTerm"))
+    switch (wanted) {
+        case Pixels::sixel:
             p.pixels = PixelMode::sixel;
+            break;
+        case Pixels::kitty:
+            p.pixels = PixelMode::kitty;
+            break;
+        case Pixels::symbols:
+            break;
+        case Pixels::automatic:
+            if (multiplexed) break;
+            if (says.kitty)
+                p.pixels = PixelMode::kitty;
+            else if (says.sixel)
+                p.pixels = PixelMode::sixel;
+            // Where the terminal said nothing of pixels, its name may.
+            else if (contains(term, "kitty") || contains(term, "ghostty") ||
+                     contains(term_program, "ghostty"))
+                p.pixels = PixelMode::kitty;
+            else if (starts(term, "foot") || starts(term, "mlterm") || starts(term, "yaft") ||
+                     contains(term_program, "WezTerm"))
+                p.pixels = PixelMode::sixel;
+            break;
     }
     if (p.pixels != PixelMode::symbols && p.colours == Colours::c16)
         p.colours = Colours::c256;  // such terminals all take at least 256 colours
     return p;
 }
 
-Placement place_picture(int term_cols, int term_rows, int xpixels, int ypixels) {
+CellSize cell_size(int term_cols, int term_rows, const pc::TerminalReport& says, int xpixels,
+                   int ypixels) {
+    if (says.cell_w > 0 && says.cell_h > 0) return {says.cell_w, says.cell_h};
+    if (term_cols > 0 && term_rows > 0) {
+        if (says.text_w >= term_cols && says.text_h >= term_rows)
+            return {says.text_w / term_cols, says.text_h / term_rows};
+        if (xpixels >= term_cols && ypixels >= term_rows)
+            return {xpixels / term_cols, ypixels / term_rows};
+    }
+    return {10, 20};  // a guess: cells about twice as high as wide
+}
+
+Placement place_picture(int term_cols, int term_rows, CellSize cell) {
     if (term_cols <= 0 || term_rows <= 0) {
-        term_cols = 80;
-        term_rows = 25;
+        term_cols = pc::kCols;
+        term_rows = pc::kRows;
     }
-    int cw = 10, ch = 20;
-    if (xpixels >= term_cols && ypixels >= term_rows) {
-        cw = xpixels / term_cols;
-        ch = ypixels / term_rows;
-    }
-    const long avail_w = long(term_cols) * cw, avail_h = long(term_rows) * ch;
+    const int cw = cell.w, ch = cell.h;
+    // The area the text screen takes: 80 x 25 in the middle, or all of a smaller terminal.
+    const int area_cols = std::min(term_cols, pc::kCols), area_rows = std::min(term_rows, pc::kRows);
+    const int area_col = (term_cols - area_cols) / 2, area_row = (term_rows - area_rows) / 2;
+    auto fit = [](long avail_w, long avail_h, long& w, long& h) {
+        if (avail_w * 3 >= avail_h * 4) {
+            h = avail_h;
+            w = avail_h * 4 / 3;
+        } else {
+            w = avail_w;
+            h = avail_w * 3 / 4;
+        }
+    };
     long pic_w, pic_h;
-    if (avail_w * 3 >= avail_h * 4) {
-        pic_h = avail_h;
-        pic_w = avail_h * 4 / 3;
-    } else {
-        pic_w = avail_w;
-        pic_h = avail_w * 3 / 4;
-    }
+    fit(long(area_cols) * cw, long(area_rows) * ch, pic_w, pic_h);
     int cols = int((pic_w + cw / 2) / cw), rows = int((pic_h + ch / 2) / ch);
-    if (cols < 1) cols = 1;
-    if (rows < 1) rows = 1;
-    if (cols > term_cols) cols = term_cols;
-    if (rows > term_rows) rows = term_rows;
-    return {(term_cols - cols) / 2, (term_rows - rows) / 2, cols, rows, cw, ch};
+    cols = std::clamp(cols, 1, area_cols);
+    rows = std::clamp(rows, 1, area_rows);
+
+    // In pixels: a whole multiple of the frame where it fits, so that every pixel stays one;
+    // the last row is left free, as a picture that reaches it scrolls the screen.
+    long px_w, px_h;
+    fit(long(area_cols) * cw, long(std::max(1, area_rows - 1)) * ch, px_w, px_h);
+    const long scale = std::min(px_w / screen_width, px_h / screen_height);
+    if (scale >= 1) {
+        px_w = scale * screen_width;
+        px_h = scale * screen_height;
+    }
+    Placement at{area_col + (area_cols - cols) / 2, area_row + (area_rows - rows) / 2, cols, rows,
+                 cw, ch, int(std::max(1L, px_w)), int(std::max(1L, px_h))};
+    at.pixel_col = area_col + int((long(area_cols) * cw - at.width) / 2 / cw);
+    at.pixel_row = area_row + int((long(area_rows - 1) * ch - at.height) / 2 / ch);
+    if (at.pixel_row < area_row) at.pixel_row = area_row;
+    return at;
 }
 
 Detection detection() {
@@ -282,25 +368,15 @@ bool terminal_has_colour() {
     return pc::stdout_is_colour_terminal();
 }
 
-static void give_back_at_exit() {
-    terminal_give_back();
-}
-
 void terminal_take() {
     if (taken) return;
-    static bool once = false;
-    if (!once) {
-        once = true;
-        std::atexit(give_back_at_exit);  // an interrupted pause must not strand the terminal
-    }
-    pc::release_terminal();  // curses, if it ran, gives the terminal back first
-    write_all("\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J");
+    // The platform layer holds the terminal for the picture and puts it back after Ctrl-Z.
+    pc::release_terminal(terminal_show);
     taken = true;
 }
 
 void terminal_give_back() {
     if (!taken) return;
-    write_all("\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l");
     taken = false;
     pc::reacquire_terminal();
 }
@@ -308,15 +384,25 @@ void terminal_give_back() {
 void terminal_show() {
     if (!taken) return;
     const pc::TermSize size = pc::terminal_size();
-    const Placement at = place_picture(size.cols, size.rows, size.xpixels, size.ypixels);
-    const Presentation p = choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
-                                               std::getenv("TERM_PROGRAM"), std::getenv("TMUX"));
+    const pc::TerminalReport says = pc::terminal_report();
+    const Presentation p =
+        choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
+                            std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
+    const Placement at = place_picture(size.cols, size.rows,
+                                 cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
     std::string out = "\x1b[0m\x1b[2J";
-    if (p.pixels == PixelMode::symbols && p.colours == Colours::c16)
-        half_blocks(out, at);
-    else
-        through_chafa(out, at, p);
-    if (p.pixels == PixelMode::symbols) overlay_labels(out, at, p.colours);
+    switch (p.pixels) {
+        case PixelMode::symbols:
+            half_blocks(out, at, p.colours);
+            overlay_labels(out, at, p.colours);
+            break;
+        case PixelMode::sixel:
+            sixels(out, at);
+            break;
+        case PixelMode::kitty:
+            kitty(out, at);
+            break;
+    }
     out += "\x1b[0m";
     write_all(out);
 }
@@ -325,6 +411,10 @@ void terminal_show() {
 
 void force_detection(Detection how) {
     detail::how = how;
+}
+
+void choose_pixels(Pixels p) {
+    detail::wanted = p;
 }
 
 }  // namespace gfx

@@ -49,11 +49,16 @@ class Backend {
     virtual void wait_input(int timeout_ms) = 0;
     virtual void bell() = 0;
     virtual void console_write(const std::string& bytes) = 0;
-    virtual void release() = 0;
+    virtual void release(void (*redraw)()) = 0;
     virtual void reacquire() = 0;
+    virtual TerminalReport report() = 0;
     virtual void shutdown() = 0;
 };
 
 std::unique_ptr<Backend> make_terminal_backend();
+
+// Whether the terminfo database knows the terminal type, and its number of colours (-1 for
+// none); the entry is let go again.
+bool terminfo_colours(const char* term, int* colours);
 
 }  // namespace pc::detail

@@ -1,4 +1,5 @@
 #include <array>
+#include <map>
 
 #include "pc/pc.h"
 
@@ -65,6 +66,18 @@ void append_utf8(std::string& out, char32_t cp) {
 
 char32_t cp437_to_unicode(uint8_t ch) {
     return kCp437[ch];
+}
+
+std::optional<uint8_t> cp437_from_unicode(char32_t cp) {
+    // Derived once from the one table above.
+    static const std::map<char32_t, uint8_t> kReverse = [] {
+        std::map<char32_t, uint8_t> m;
+        for (int b = 128; b < 256; ++b) m.emplace(kCp437[b], static_cast<uint8_t>(b));
+        return m;
+    }();
+    const auto it = kReverse.find(cp);
+    if (it == kReverse.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string cp437_to_utf8(std::string_view bytes) {

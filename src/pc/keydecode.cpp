@@ -3,6 +3,9 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
+
+#include "pc/pc.h"  // cp437_from_unicode
 
 namespace pc {
 
@@ -47,26 +50,9 @@ constexpr std::array<uint8_t, 95> kCharScan = {
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
 };
 
-// Code page 437 positions 128 to 255 as Unicode code points, for the letters and signs a
-// UTF-8 terminal may send; 0 marks a position no typed character should reach.
-constexpr std::array<uint16_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 // clang-format on
 
-uint8_t char_scan(unsigned char c) {
+constexpr uint8_t char_scan(unsigned char c) {
     return (c >= 32 && c <= 126) ? kCharScan[c - 32] : 0;
 }
 
@@ -74,18 +60,24 @@ bool is_letter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+template <typename Key, typename Value, std::size_t N>
+const Value* find_in(const std::array<std::pair<Key, Value>, N>& table, Key key) {
+    for (const auto& [k, v] : table)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+// Alt and a digit or '-' '=' have scan codes of their own; Alt-Space still types a blank.
+constexpr std::array<std::pair<unsigned char, BiosKey>, 13> kAltSpecial = {{
+    {'1', {0, 0x78}}, {'2', {0, 0x79}}, {'3', {0, 0x7A}}, {'4', {0, 0x7B}}, {'5', {0, 0x7C}},
+    {'6', {0, 0x7D}}, {'7', {0, 0x7E}}, {'8', {0, 0x7F}}, {'9', {0, 0x80}}, {'0', {0, 0x81}},
+    {'-', {0, 0x82}}, {'=', {0, 0x83}}, {' ', {' ', 0x39}},
+}};
+
 // The pair a PC keyboard gives for Alt and a printable key; false where it gives none.
 bool alt_of(unsigned char c, BiosKey& key) {
-    if (c >= '1' && c <= '9') {
-        key = {0, static_cast<uint8_t>(0x78 + (c - '1'))};
-    } else if (c == '0') {
-        key = {0, 0x81};
-    } else if (c == '-') {
-        key = {0, 0x82};
-    } else if (c == '=') {
-        key = {0, 0x83};
-    } else if (c == ' ') {
-        key = {' ', 0x39};
+    if (const BiosKey* k = find_in(kAltSpecial, c)) {
+        key = *k;
     } else if (uint8_t scan = char_scan(c)) {
         key = {0, scan};
     } else {
@@ -94,30 +86,23 @@ bool alt_of(unsigned char c, BiosKey& key) {
     return true;
 }
 
-// The pair of a control byte (0 to 31, 127) typed on its own.
+// Control bytes whose key is not Ctrl and the letter: the rest (1 to 26, Ctrl-J as 10
+// included) are Ctrl-A to Ctrl-Z on their letter's key.
+constexpr std::array<std::pair<unsigned char, BiosKey>, 9> kControlSpecial = {{
+    {0, {0, 0x03}},  // Ctrl-@ gives no character on a PC
+    {8, {8, kScanBackspace}},
+    {127, {8, kScanBackspace}},
+    {9, {9, kScanTab}},
+    {13, {13, kScanEnter}},
+    {28, {28, 0x2B}},
+    {29, {29, 0x1B}},
+    {30, {30, 0x07}},
+    {31, {31, 0x0C}},
+}};
+
 BiosKey control_key(unsigned char c) {
-    switch (c) {
-        case 0:
-            return {0, 0x03};  // Ctrl-@ gives no character on a PC
-        case 8:
-        case 127:
-            return {8, kScanBackspace};
-        case 9:
-            return {9, kScanTab};
-        case 10:
-        case 13:
-            return {13, kScanEnter};
-        case 28:
-            return {28, 0x2B};
-        case 29:
-            return {29, 0x1B};
-        case 30:
-            return {30, 0x07};
-        case 31:
-            return {31, 0x0C};
-        default:
-            return {c, char_scan(static_cast<unsigned char>('a' + c - 1))};
-    }
+    if (const BiosKey* k = find_in(kControlSpecial, c)) return *k;
+    return {c, char_scan(static_cast<unsigned char>('a' + c - 1))};
 }
 
 // Modifier parameter of xterm sequences: 1 + (1 shift, 2 alt, 4 ctrl).
@@ -143,59 +128,52 @@ BiosKey function_key(int n, int mods) {
     return {0, static_cast<uint8_t>(base + n - 1)};
 }
 
-// A cursor-block key with modifiers: Ctrl gives the PC's own codes where it has them.
+// The PC's own codes for Ctrl and a cursor-block key, where it has them.
+constexpr std::array<std::pair<uint8_t, uint8_t>, 6> kCtrlCursor = {{
+    {kScanLeft, 0x73},
+    {kScanRight, 0x74},
+    {kScanEnd, 0x75},
+    {kScanPgDn, 0x76},
+    {kScanHome, 0x77},
+    {kScanPgUp, 0x84},
+}};
+
 BiosKey cursor_key(uint8_t scan, int mods) {
     if (mods & kCtrl) {
-        switch (scan) {
-            case kScanLeft:
-                return {0, 0x73};
-            case kScanRight:
-                return {0, 0x74};
-            case kScanEnd:
-                return {0, 0x75};
-            case kScanPgDn:
-                return {0, 0x76};
-            case kScanHome:
-                return {0, 0x77};
-            case kScanPgUp:
-                return {0, 0x84};
-            default:
-                break;
-        }
+        if (const uint8_t* s = find_in(kCtrlCursor, scan)) return {0, *s};
     }
     return {0, scan};
 }
 
+// What a final byte or a number names: a cursor-block key or a function key.
+struct Named {
+    uint8_t scan;  // a cursor-block key, or 0
+    int fkey;      // a function key 1 to 12, or 0
+};
+
+BiosKey named_key(const Named& n, int mods) {
+    return n.scan ? cursor_key(n.scan, mods) : function_key(n.fkey, mods);
+}
+
 // Final letters shared by CSI and SS3 forms: arrows, Home, End and F1 to F4.
+constexpr std::array<std::pair<unsigned char, Named>, 10> kLetterKeys = {{
+    {'A', {kScanUp, 0}},
+    {'B', {kScanDown, 0}},
+    {'C', {kScanRight, 0}},
+    {'D', {kScanLeft, 0}},
+    {'H', {kScanHome, 0}},
+    {'F', {kScanEnd, 0}},
+    {'P', {0, 1}},
+    {'Q', {0, 2}},
+    {'R', {0, 3}},
+    {'S', {0, 4}},
+}};
+
 bool letter_key(unsigned char final, int mods, BiosKey& key) {
-    switch (final) {
-        case 'A':
-            key = cursor_key(kScanUp, mods);
-            return true;
-        case 'B':
-            key = cursor_key(kScanDown, mods);
-            return true;
-        case 'C':
-            key = cursor_key(kScanRight, mods);
-            return true;
-        case 'D':
-            key = cursor_key(kScanLeft, mods);
-            return true;
-        case 'H':
-            key = cursor_key(kScanHome, mods);
-            return true;
-        case 'F':
-            key = cursor_key(kScanEnd, mods);
-            return true;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            key = function_key(final - 'P' + 1, mods);
-            return true;
-        default:
-            return false;
-    }
+    const Named* n = find_in(kLetterKeys, final);
+    if (!n) return false;
+    key = named_key(*n, mods);
+    return true;
 }
 
 // rxvt marks shifted and control cursor keys with lower-case finals.
@@ -205,6 +183,30 @@ bool rxvt_letter_key(unsigned char final, int mods, BiosKey& key) {
     }
     return false;
 }
+
+// The numbers of "Esc [ n ~" (VT220, with rxvt's Home and End).
+constexpr std::array<std::pair<int, Named>, 20> kTildeKeys = {{
+    {1, {kScanHome, 0}},  {7, {kScanHome, 0}}, {2, {kScanIns, 0}},  {3, {kScanDel, 0}},
+    {4, {kScanEnd, 0}},   {8, {kScanEnd, 0}},  {5, {kScanPgUp, 0}}, {6, {kScanPgDn, 0}},
+    {11, {0, 1}},         {12, {0, 2}},        {13, {0, 3}},        {14, {0, 4}},
+    {15, {0, 5}},         {17, {0, 6}},        {18, {0, 7}},        {19, {0, 8}},
+    {20, {0, 9}},         {21, {0, 10}},       {23, {0, 11}},       {24, {0, 12}},
+}};
+
+bool tilde_key(int n, int mods, BiosKey& key) {
+    const Named* k = find_in(kTildeKeys, n);
+    if (!k) return false;
+    key = named_key(*k, mods);
+    return true;
+}
+
+// The keypad in application mode (Esc O and a final byte), Num Lock on.
+constexpr std::array<std::pair<unsigned char, BiosKey>, 16> kKeypad = {{
+    {'M', {13, kScanEnter}}, {'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}},
+    {'n', {'.', 0x53}},      {'o', {'/', 0x35}}, {'p', {'0', 0x52}}, {'q', {'1', 0x4F}},
+    {'r', {'2', 0x50}},      {'s', {'3', 0x51}}, {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}},
+    {'v', {'6', 0x4D}},      {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}},
+}};
 
 // Numeric parameters separated by ';' (a ':' sub-parameter ends at the next ';').
 std::vector<int> parameters(const std::string& s) {
@@ -227,86 +229,50 @@ std::vector<int> parameters(const std::string& s) {
     return out;
 }
 
-bool tilde_key(int n, int mods, BiosKey& key) {
-    switch (n) {
-        case 1:
-        case 7:
-            key = cursor_key(kScanHome, mods);
-            return true;
-        case 2:
-            key = cursor_key(kScanIns, mods);
-            return true;
-        case 3:
-            key = cursor_key(kScanDel, mods);
-            return true;
-        case 4:
-        case 8:
-            key = cursor_key(kScanEnd, mods);
-            return true;
-        case 5:
-            key = cursor_key(kScanPgUp, mods);
-            return true;
-        case 6:
-            key = cursor_key(kScanPgDn, mods);
-            return true;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            key = function_key(n - 10, mods);
-            return true;
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            key = function_key(n - 11, mods);
-            return true;
-        case 23:
-        case 24:
-            key = function_key(n - 12, mods);
-            return true;
-        default:
-            return false;
-    }
-}
-
 constexpr std::size_t kMaxSequence = 32;
 
 }  // namespace
 
-void KeyDecoder::feed(const unsigned char* bytes, std::size_t n, std::vector<BiosKey>& out) {
-    for (std::size_t i = 0; i < n; ++i) byte(bytes[i], out);
+void KeyDecoder::feed(std::string_view bytes, uint64_t now, std::vector<BiosKey>& out) {
+    static constexpr Step kSteps[] = {&KeyDecoder::ground, &KeyDecoder::utf8, &KeyDecoder::esc,
+                                      &KeyDecoder::csi, &KeyDecoder::ss3};
+    if (!bytes.empty()) last_byte_ms_ = now;
+    for (char b : bytes) (this->*kSteps[static_cast<int>(state_)])(static_cast<unsigned char>(b), out);
 }
 
-bool KeyDecoder::pending() const {
-    return state_ != State::ground;
+std::optional<uint64_t> KeyDecoder::deadline() const {
+    if (state_ == State::ground) return std::nullopt;
+    return last_byte_ms_ + kEscapeDelayMs;
 }
 
-void KeyDecoder::timeout(std::vector<BiosKey>& out) {
-    switch (state_) {
-        case State::esc:
-            // Esc Esc alone is two presses of Esc.
-            if (alt_) out.push_back({27, kScanEsc});
-            out.push_back({27, kScanEsc});
-            break;
-        case State::csi:
-        case State::ss3:
-            // Esc [ and Esc O with nothing after them were Alt-[ and Alt-O.
-            if (seq_.empty() && !alt_) {
-                out.push_back({0, char_scan(state_ == State::csi ? '[' : 'O')});
-            }
-            break;
-        default:
-            break;
-    }
+void KeyDecoder::tick(uint64_t now, std::vector<BiosKey>& out) {
+    const auto due = deadline();
+    if (due && now >= *due) flush(out);
+}
+
+void KeyDecoder::reset() {
+    to_ground();
+}
+
+void KeyDecoder::to_ground() {
     state_ = State::ground;
     seq_.clear();
     alt_ = false;
 }
 
-void KeyDecoder::plain(unsigned char c, std::vector<BiosKey>& out) {
+void KeyDecoder::flush(std::vector<BiosKey>& out) {
+    if (state_ == State::esc) {
+        // Esc Esc alone is two presses of Esc.
+        if (alt_) out.push_back({27, kScanEsc});
+        out.push_back({27, kScanEsc});
+    } else if ((state_ == State::csi || state_ == State::ss3) && seq_.empty() && !alt_) {
+        // Esc [ and Esc O with nothing after them were Alt-[ and Alt-O.
+        out.push_back({0, char_scan(state_ == State::csi ? '[' : 'O')});
+    }
+    to_ground();
+}
+
+void KeyDecoder::ground(unsigned char c, std::vector<BiosKey>& out) {
     if (c == 27) {
         state_ = State::esc;
         alt_ = false;
@@ -330,129 +296,101 @@ void KeyDecoder::plain(unsigned char c, std::vector<BiosKey>& out) {
     // A stray continuation byte or an invalid lead byte is dropped.
 }
 
-void KeyDecoder::byte(unsigned char c, std::vector<BiosKey>& out) {
-    switch (state_) {
-        case State::ground:
-            plain(c, out);
-            return;
+void KeyDecoder::utf8(unsigned char c, std::vector<BiosKey>& out) {
+    if ((c & 0xC0) != 0x80) {
+        // A broken character is dropped and the byte starts afresh.
+        to_ground();
+        ground(c, out);
+        return;
+    }
+    utf8_cp_ = (utf8_cp_ << 6) | (c & 0x3F);
+    if (--utf8_left_ > 0) return;
+    to_ground();
+    // A character typed, as the code page has it; one it lacks was never typeable on a PC.
+    // It carries no scan code, as with Alt and the number pad.
+    if (const auto byte = cp437_from_unicode(utf8_cp_)) out.push_back({*byte, 0});
+}
 
-        case State::utf8:
-            if ((c & 0xC0) != 0x80) {
-                // A broken character is dropped and the byte starts afresh.
-                state_ = State::ground;
-                plain(c, out);
-                return;
-            }
-            utf8_cp_ = (utf8_cp_ << 6) | (c & 0x3F);
-            if (--utf8_left_ == 0) {
-                state_ = State::ground;
-                for (std::size_t i = 0; i < kCp437High.size(); ++i) {
-                    if (kCp437High[i] == utf8_cp_) {
-                        out.push_back({static_cast<uint8_t>(128 + i), 0});
-                        break;
-                    }
-                }
-            }
-            return;
+void KeyDecoder::esc(unsigned char c, std::vector<BiosKey>& out) {
+    if (c == '[' || c == 'O') {
+        state_ = c == '[' ? State::csi : State::ss3;
+        seq_.clear();
+        return;
+    }
+    if (c == 27) {
+        // A third Esc: the first of them was a key of its own.
+        if (alt_) out.push_back({27, kScanEsc});
+        alt_ = true;
+        return;
+    }
+    if (alt_) out.push_back({27, kScanEsc});
+    to_ground();
+    BiosKey key{};
+    if (c == 13 || c == 10) {
+        out.push_back({0, kScanEnter});
+    } else if (c == 127 || c == 8) {
+        out.push_back({0, kScanBackspace});
+    } else if (c > 32 && c < 127 && alt_of(c, key)) {
+        out.push_back(key);
+    } else {
+        // Esc then another key typed fast: both count.
+        out.push_back({27, kScanEsc});
+        ground(c, out);
+    }
+}
 
-        case State::esc:
-            if (c == '[') {
-                state_ = State::csi;
-                seq_.clear();
-            } else if (c == 'O') {
-                state_ = State::ss3;
-                seq_.clear();
-            } else if (c == 27) {
-                if (alt_) {
-                    // A third Esc: the first of them was a key of its own.
-                    out.push_back({27, kScanEsc});
-                }
-                alt_ = true;
-            } else {
-                if (alt_) out.push_back({27, kScanEsc});
-                state_ = State::ground;
-                alt_ = false;
-                BiosKey key{};
-                if (c == 13 || c == 10) {
-                    out.push_back({0, kScanEnter});
-                } else if (c == 127 || c == 8) {
-                    out.push_back({0, kScanBackspace});
-                } else if (c > 32 && c < 127 && alt_of(c, key)) {
-                    out.push_back(key);
-                } else {
-                    // Esc then another key typed fast: both count.
-                    out.push_back({27, kScanEsc});
-                    plain(c, out);
-                }
-            }
+void KeyDecoder::csi(unsigned char c, std::vector<BiosKey>& out) {
+    if (c >= 0x40 && c <= 0x7E) {
+        // The Linux console sends Esc [ [ A to Esc [ [ E for F1 to F5.
+        if (c == '[' && seq_.empty()) {
+            seq_.push_back('[');
             return;
+        }
+        if (seq_ == "[") {
+            if (c >= 'A' && c <= 'E') out.push_back(function_key(c - 'A' + 1, 0));
+            to_ground();
+            return;
+        }
+        seq_.push_back(static_cast<char>(c));
+        finish_csi(out);
+    } else if (c == '$' && !seq_.empty() &&
+               seq_.find_first_not_of("0123456789") == std::string::npos) {
+        // rxvt ends shifted keys with '$', an intermediate byte elsewhere.
+        seq_.push_back('$');
+        finish_csi(out);
+    } else if (c >= 0x20 && c <= 0x3F) {
+        if (seq_.size() < kMaxSequence) {
+            seq_.push_back(static_cast<char>(c));
+        } else {
+            seq_[0] = '!';  // too long: swallowed up to its final byte, then dropped
+        }
+    } else {
+        // A control byte breaks the sequence off; what came so far is dropped.
+        to_ground();
+        ground(c, out);
+    }
+}
 
-        case State::csi:
-            if (c >= 0x40 && c <= 0x7E) {
-                // The Linux console sends Esc [ [ A to Esc [ [ E for F1 to F5.
-                if (c == '[' && seq_.empty()) {
-                    seq_.push_back('[');
-                    return;
-                }
-                if (seq_ == "[") {
-                    if (c >= 'A' && c <= 'E') out.push_back(function_key(c - 'A' + 1, 0));
-                    state_ = State::ground;
-                    seq_.clear();
-                    alt_ = false;
-                    return;
-                }
-                seq_.push_back(static_cast<char>(c));
-                finish_csi(out);
-            } else if (c == '$' && !seq_.empty() &&
-                       seq_.find_first_not_of("0123456789") == std::string::npos) {
-                // rxvt ends shifted keys with '$', an intermediate byte elsewhere.
-                seq_.push_back('$');
-                finish_csi(out);
-            } else if (c >= 0x20 && c <= 0x3F) {
-                if (seq_.size() < kMaxSequence) {
-                    seq_.push_back(static_cast<char>(c));
-                } else {
-                    seq_[0] = '!';  // too long: swallowed up to its final byte, then dropped
-                }
-            } else {
-                // A control byte breaks the sequence off; what came so far is dropped.
-                state_ = State::ground;
-                seq_.clear();
-                alt_ = false;
-                plain(c, out);
-            }
-            return;
-
-        case State::ss3:
-            if (c >= '0' && c <= '9' && seq_.size() < kMaxSequence) {
-                seq_.push_back(static_cast<char>(c));
-            } else if (c == ';') {
-                seq_.push_back(';');
-            } else if (c >= 0x40 && c <= 0x7E) {
-                finish_ss3(c, out);
-            } else {
-                state_ = State::ground;
-                seq_.clear();
-                alt_ = false;
-                plain(c, out);
-            }
-            return;
+void KeyDecoder::ss3(unsigned char c, std::vector<BiosKey>& out) {
+    if (c >= '0' && c <= '9' && seq_.size() < kMaxSequence) {
+        seq_.push_back(static_cast<char>(c));
+    } else if (c == ';') {
+        seq_.push_back(';');
+    } else if (c >= 0x40 && c <= 0x7E) {
+        finish_ss3(c, out);
+    } else {
+        to_ground();
+        ground(c, out);
     }
 }
 
 void KeyDecoder::finish_csi(std::vector<BiosKey>& out) {
     const unsigned char final = static_cast<unsigned char>(seq_.back());
     const std::string params = seq_.substr(0, seq_.size() - 1);
-    state_ = State::ground;
-    alt_ = false;
-    seq_.clear();
+    to_ground();
 
     // Private markers (mouse reports, replies to queries) and intermediates are not keys.
-    bool plain_params = true;
-    for (char c : params) {
-        if (!((c >= '0' && c <= '9') || c == ';' || c == ':')) plain_params = false;
-    }
-    if (!plain_params) return;
+    if (params.find_first_not_of("0123456789;:") != std::string::npos) return;
 
     std::vector<int> p = parameters(params);
     const int mods = p.size() >= 2 ? modifiers(p[1]) : 0;
@@ -467,52 +405,20 @@ void KeyDecoder::finish_csi(std::vector<BiosKey>& out) {
         out.push_back({0, kScanTab});
     } else if (letter_key(final, mods, key) || rxvt_letter_key(final, kShift, key)) {
         out.push_back(key);
-    } else if (final == 'G' || final == 'E') {
-        // The keypad's centre key: nothing on a PC without Num Lock.
     }
+    // Anything else (the keypad's centre key, focus reports) is no PC key.
 }
 
 void KeyDecoder::finish_ss3(unsigned char final, std::vector<BiosKey>& out) {
-    std::vector<int> p = parameters(seq_);
-    int mods = modifiers(p.back());
-    state_ = State::ground;
-    alt_ = false;
-    seq_.clear();
+    const std::vector<int> p = parameters(seq_);
+    const int mods = modifiers(p.back());
+    to_ground();
 
     BiosKey key{};
     if (letter_key(final, mods, key) || rxvt_letter_key(final, kCtrl, key)) {
         out.push_back(key);
-        return;
-    }
-    // The keypad in application mode.
-    switch (final) {
-        case 'M':
-            out.push_back({13, kScanEnter});
-            return;
-        case 'j':
-            out.push_back({'*', 0x37});
-            return;
-        case 'k':
-            out.push_back({'+', 0x4E});
-            return;
-        case 'm':
-            out.push_back({'-', 0x4A});
-            return;
-        case 'n':
-            out.push_back({'.', 0x53});
-            return;
-        case 'o':
-            out.push_back({'/', 0x35});
-            return;
-        default:
-            break;
-    }
-    if (final >= 'p' && final <= 'y') {
-        // clang-format off
-        static constexpr uint8_t kPadScan[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                               0x4C, 0x4D, 0x47, 0x48, 0x49};
-        // clang-format on
-        out.push_back({static_cast<uint8_t>('0' + (final - 'p')), kPadScan[final - 'p']});
+    } else if (const BiosKey* k = find_in(kKeypad, final)) {
+        out.push_back(*k);
     }
 }
 

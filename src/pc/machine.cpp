@@ -22,8 +22,9 @@ class HeadlessBackend final : public Backend {
     void wait_input(int) override {}
     void bell() override {}
     void console_write(const std::string&) override {}
-    void release() override {}
+    void release(void (*)()) override {}
     void reacquire() override {}
+    TerminalReport report() override { return {}; }
     void shutdown() override {}
 
   private:
@@ -377,7 +378,7 @@ BiosKey read_key() {
     return k;
 }
 
-bool key_waiting() {
+bool key_waiting(int idle_wait_ms) {
     detail::Machine& m = machine();
     present();
     if (!m.keys.empty()) {
@@ -389,8 +390,8 @@ bool key_waiting() {
         return false;
     }
     // The first look costs nothing; a caller that keeps looking is waiting for a key, so let
-    // it wait a little on each look instead of spinning.
-    backend().wait_input(m.empty_polls > 0 ? 10 : 0);
+    // it wait on each look instead of spinning.
+    backend().wait_input(m.empty_polls > 0 ? idle_wait_ms : 0);
     ++m.empty_polls;
     if (!m.keys.empty()) {
         m.empty_polls = 0;
@@ -432,14 +433,18 @@ void present() {
     backend().present();
 }
 
-void release_terminal() {
-    backend().release();
+void release_terminal(void (*redraw)()) {
+    backend().release(redraw);
 }
 void reacquire_terminal() {
     backend().reacquire();
 }
 void shutdown() {
     backend().shutdown();
+}
+
+TerminalReport terminal_report() {
+    return backend().report();
 }
 
 // ---- Headless control --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -134,9 +135,11 @@ struct ProgramExit : std::runtime_error {
 // throws ScriptExhausted.
 BiosKey read_key();
 // Function 01h: a key is waiting (it stays waiting). Presents the screen. A caller that keeps
-// polling an empty keyboard is put to sleep briefly on each poll after the first, so a polling
-// loop costs no processor time; headless, a long run of empty polls throws ScriptExhausted.
-bool key_waiting();
+// polling an empty keyboard is a caller waiting for a key: each poll after the first waits up
+// to idle_wait_ms for the terminal (-1: until something arrives, so an idle program sleeps; a
+// caller with work of its own between polls passes a bound). Headless, a long run of empty
+// polls throws ScriptExhausted.
+bool key_waiting(int idle_wait_ms = -1);
 // Function 03h/05h: typematic delay and rate codes; stored only.
 void set_typematic(uint8_t delay_code, uint8_t rate_code);
 uint8_t typematic_delay();
@@ -158,16 +161,38 @@ bool is_headless();
 // Makes the terminal show the current video memory now (also done by every wait).
 void present();
 
-// Gives the terminal back as it was (leaves curses: main screen, cursor, colours, echo) so
-// the graphics screens can write to stdout; kept console output is written then. Text-mode
-// output meanwhile only goes to video memory. reacquire_terminal() lets the next present take
-// the terminal again (and redraw all of it). Both are harmless when curses never started.
-void release_terminal();
+// Hands the terminal to a picture screen (leaves curses): the alternate screen, cursor hidden,
+// nothing echoed, keys typed meanwhile dropped; the picture goes straight to stdout. Kept
+// console output is written once the terminal is given back. Text-mode output meanwhile only
+// goes to video memory. After a stop (Ctrl-Z, then fg) the terminal is taken again and redraw
+// is called to put the picture back. reacquire_terminal() lets the next present take the
+// terminal for the text screen (and redraw all of it). Both are harmless without a terminal.
+void release_terminal(void (*redraw)() = nullptr);
 void reacquire_terminal();
 // Final restore, also run at exit and on fatal signals; idempotent.
 void shutdown();
 
-// stdout is a terminal, TERM is set and is not "dumb".
+// What the terminal says of itself when asked: Device Attributes (sixel is attribute 4), the
+// kitty graphics query and the pixel sizes. Zeros for what it did not say.
+struct TerminalReport {
+    bool answered = false;  // Device Attributes came back
+    bool sixel = false;
+    bool kitty = false;
+    int text_w = 0, text_h = 0;  // the text area in pixels
+    int cell_w = 0, cell_h = 0;  // one cell in pixels
+};
+// Asks once, on the picture screen, waiting about 100 ms at most; the replies are taken off
+// the input. Later calls give the same answer; headless, nothing is asked.
+TerminalReport terminal_report();
+// The replies found in what a terminal sent back.
+TerminalReport parse_terminal_replies(std::string_view bytes);
+
+// Why the program cannot run in this terminal (standard input or output no terminal, TERM
+// unset, unknown or dumb, fewer than kMinColours colours), or empty when it can.
+constexpr int kMinColours = 8;
+std::string terminal_problem();
+
+// stdout is a terminal that can show the program (terminal_problem() without standard input).
 bool stdout_is_colour_terminal();
 struct TermSize {
     int cols = 0;
@@ -180,6 +205,9 @@ TermSize terminal_size();  // of stdout; zeros when it is no terminal
 // ---- Glyphs and colours (shared by the terminal backend and tests) -----------------------------
 // Code page 437 to Unicode, every byte a visible glyph (0x00 is a blank).
 char32_t cp437_to_unicode(uint8_t ch);
+// The byte of the upper half (128 to 255) that shows the character, if any: what a typed
+// character that is not ASCII becomes.
+std::optional<uint8_t> cp437_from_unicode(char32_t cp);
 std::string cp437_to_utf8(std::string_view bytes);
 
 // The terminal colours of a PC attribute: PC colour numbers (blue = 1, red = 4) become the

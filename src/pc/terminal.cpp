@@ -1,5 +1,11 @@
 // The terminal backend: video memory shown through ncursesw, keys read from the terminal and
 // decoded into PC keyboard pairs, and a terminal that is always given back as it was found.
+//
+// The terminal is held in one of two ways: by curses for the text screen, or for pictures (the
+// graphic screens and the start-up questions to the terminal): alternate screen, cursor
+// hidden, no echo, keys read and dropped. Signals that end the program, and Ctrl-Z, give it
+// back from either; a flag the handlers read is raised before the terminal is first changed
+// and lowered only once it is back as it was.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -31,20 +37,30 @@ namespace pc {
 
 namespace {
 
-// How long a lone Esc waits for the rest of a sequence.
-constexpr int kEscapeDelayMs = 40;
+// What a picture screen takes and gives back. The same for every terminal the pictures are
+// written for (they speak these sequences themselves).
+constexpr char kPixelsEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kPixelsLeave[] = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
+
+// The questions of terminal_report(), Device Attributes last: nearly every terminal answers
+// it, so its reply marks the end of the others'.
+constexpr char kQueries[] =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a query that draws nothing
+    "\x1b[14t"                                    // text area in pixels
+    "\x1b[16t"                                    // one cell in pixels
+    "\x1b[c";                                     // Primary Device Attributes
+constexpr int kQueryDeadlineMs = 100;
 
 // ---- State the signal handlers may touch ---------------------------------------------------
-volatile sig_atomic_t g_signal = 0;       // a stop signal to act on in the main flow
-volatile sig_atomic_t g_winch = 0;        // the terminal changed size
-volatile sig_atomic_t g_curses_on = 0;    // the terminal is in our modes now
-volatile sig_atomic_t g_in_wait = 0;      // the program sleeps in our wait loop
-volatile sig_atomic_t g_handed_over = 0;  // a graphics screen holds the terminal
-int g_pipe[2] = {-1, -1};                 // wakes poll() when a signal arrives
-int g_tty_fd = -1;                        // the terminal whose modes we change
-struct termios g_orig_modes;              // its modes as we found them
+volatile sig_atomic_t g_signal = 0;  // a signal to act on in the main flow
+volatile sig_atomic_t g_cont = 0;    // continued after a stop we did not ask for
+volatile sig_atomic_t g_winch = 0;   // the terminal changed size
+volatile sig_atomic_t g_held = 0;    // the terminal is not as we found it
+int g_pipe[2] = {-1, -1};            // wakes poll() when a signal arrives
+constexpr int kTty = STDIN_FILENO;   // the terminal whose modes we change
+struct termios g_orig_modes;         // its modes as we found them
 volatile sig_atomic_t g_have_orig = 0;
-// What a crashing process writes to give the screen back: no allocation, no curses.
+// What gives the screen back, written by a crashing process: no allocation, no curses.
 char g_restore_seq[256];
 size_t g_restore_len = 0;
 
@@ -55,16 +71,24 @@ void wake() {
     }
 }
 
-void on_stop_signal(int sig) {
-    // While a graphics screen holds the terminal its own exit handler must run, so the signal
-    // waits for the next pause even when it lands between two.
-    if (!g_curses_on && !g_in_wait && !g_handed_over) {
-        // Nothing of ours to undo and nobody to tell: the signal's own default action.
+void on_signal(int sig) {
+    if (!g_held) {
+        // Nothing of ours to undo: the signal's own action, at once.
+        if (sig == SIGTSTP) {
+            kill(getpid(), SIGSTOP);
+            return;
+        }
         signal(sig, SIG_DFL);
         raise(sig);
         return;
     }
-    g_signal = sig;
+    // Acted on in the main flow at its next pause; an end outranks a stop.
+    if (g_signal == 0 || sig != SIGTSTP) g_signal = sig;
+    wake();
+}
+
+void on_cont(int) {
+    g_cont = 1;
     wake();
 }
 
@@ -74,12 +98,12 @@ void on_winch(int) {
 }
 
 void emergency_restore() {
-    if (!g_curses_on) return;
-    g_curses_on = 0;
+    if (!g_held) return;
+    g_held = 0;
     if (g_restore_len > 0) {
         [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, g_restore_seq, g_restore_len);
     }
-    if (g_have_orig) tcsetattr(g_tty_fd, TCSANOW, &g_orig_modes);
+    if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
 }
 
 void on_fatal_signal(int sig) {
@@ -97,6 +121,16 @@ void install(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &sa, nullptr);
 }
 
+// The signals that end the program and the one that stops it.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void unblock(int sig) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 uint64_t monotonic_ms() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -110,12 +144,31 @@ const char* capability(const char* name) {
     return s;
 }
 
+void set_restore(const char* s) {
+    g_restore_len = 0;
+    const size_t n = std::min(std::strlen(s), sizeof g_restore_seq);
+    std::memcpy(g_restore_seq, s, n);
+    g_restore_len = n;
+}
+
 void append_restore(const char* s) {
     if (!s) return;
     const size_t n = std::strlen(s);
     if (g_restore_len + n >= sizeof g_restore_seq) return;
     std::memcpy(g_restore_seq + g_restore_len, s, n);
     g_restore_len += n;
+}
+
+void write_all(const char* p, std::size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;  // the terminal went away; nothing sensible is left to do with the bytes
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
 }
 
 std::string console_bytes(const std::string& bytes) {
@@ -139,6 +192,29 @@ void ensure_utf8_locale() {
     if (cs == nullptr || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The modes of a picture screen: keys are read (and dropped) one by one, not echoed; the
+// terminal's interrupt, quit and suspend keys keep working.
+struct termios picture_modes() {
+    struct termios t = g_orig_modes;
+    t.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);
+    t.c_lflag |= ISIG;
+    t.c_iflag &= ~tcflag_t(IXON | ICRNL);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// The text screen's modes on top of curses' cbreak and noecho: Ctrl-S and Ctrl-Q reach the
+// program, Ctrl-V is a key, and the terminal's interrupt, quit and suspend keys keep working.
+void text_modes() {
+    struct termios t;
+    if (tcgetattr(kTty, &t) != 0) return;
+    t.c_iflag &= ~tcflag_t(IXON);
+    t.c_lflag &= ~tcflag_t(IEXTEN);
+    t.c_lflag |= ISIG;
+    tcsetattr(kTty, TCSANOW, &t);
+}
+
 class TerminalBackend final : public detail::Backend {
   public:
     TerminalBackend() : start_ms_(monotonic_ms()) {}
@@ -149,8 +225,8 @@ class TerminalBackend final : public detail::Backend {
 
     void present() override {
         act_on_signal();
-        if (released_ || !detail::machine().text_used) return;
-        if (!on_ && !start_curses()) return;
+        if (handed_over_ || !detail::machine().text_used) return;
+        if (hold_ != Hold::curses && !start_curses()) return;
         if (g_winch) {
             g_winch = 0;
             layout();
@@ -165,9 +241,9 @@ class TerminalBackend final : public detail::Backend {
             }
             return;
         }
-        bool changed = draw_cells();
-        changed = place_cursor() || changed;
-        if (changed) refresh();
+        draw_cells();
+        place_cursor();
+        refresh();
         if (!style_out_.empty()) {
             std::fputs(style_out_.c_str(), stdout);
             std::fflush(stdout);
@@ -183,43 +259,30 @@ class TerminalBackend final : public detail::Backend {
     void wait_input(int timeout_ms) override {
         act_on_signal();
         int t = timeout_ms;
-        if (decoder_.pending()) {
+        if (const auto due = decoder_.deadline()) {
             const uint64_t now = now_ms();
-            const int left = now >= escape_deadline_ ? 0 : int(escape_deadline_ - now);
+            const int left = now >= *due ? 0 : int(*due - now);
             if (t < 0 || left < t) t = left;
         }
-        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
-        g_in_wait = 1;
-        const int n = poll(fds, g_pipe[0] >= 0 ? 2 : 1, t);
-        g_in_wait = 0;
-        if (n > 0) {
-            if (g_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-                char buf[64];
-                while (read(g_pipe[0], buf, sizeof buf) > 0) {
-                }
-            }
-            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_input();
-        }
+        if (wait_readable(t)) read_input();
         act_on_signal();
-        if (g_winch && on_) present();
-        if (decoder_.pending() && now_ms() >= escape_deadline_) {
-            std::vector<BiosKey> keys;
-            decoder_.timeout(keys);
-            queue(keys);
-        }
+        if (g_winch && hold_ == Hold::curses) present();
+        std::vector<BiosKey> keys;
+        decoder_.tick(now_ms(), keys);
+        queue(keys);
     }
 
     void bell() override {
-        if (on_) {
+        if (hold_ == Hold::curses) {
             beep();
         } else {
-            [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "\a", 1);
+            write_all("\a", 1);
         }
     }
 
     void console_write(const std::string& bytes) override {
         const std::string out = console_bytes(bytes);
-        if (on_) {
+        if (hold_ != Hold::none) {
             pending_ += out;
         } else {
             std::fwrite(out.data(), 1, out.size(), stdout);
@@ -227,89 +290,176 @@ class TerminalBackend final : public detail::Backend {
         }
     }
 
-    void release() override {
-        released_ = true;
-        stop_curses();
-        g_handed_over = 1;
+    void release(void (*redraw)()) override {
+        act_on_signal();
+        redraw_ = redraw;
+        handed_over_ = true;
+        if (isatty(STDOUT_FILENO) && isatty(kTty)) hold_pictures();
     }
 
     void reacquire() override {
         act_on_signal();
-        released_ = false;
-        g_handed_over = 0;
+        handed_over_ = false;
+        redraw_ = nullptr;
+        // The picture modes stay until the text screen takes the terminal, so nothing typed
+        // meanwhile is echoed; what was typed is dropped then.
+    }
+
+    TerminalReport report() override {
+        if (!asked_) {
+            asked_ = true;
+            ask_terminal();
+        }
+        return report_;
     }
 
     void shutdown() override {
-        g_handed_over = 0;
-        released_ = true;
-        stop_curses();
+        handed_over_ = false;
+        redraw_ = nullptr;
+        give_back();
+        if (!pending_.empty()) {
+            std::fwrite(pending_.data(), 1, pending_.size(), stdout);
+            pending_.clear();
+        }
         std::fflush(stdout);
     }
 
   private:
+    enum class Hold { none, pictures, curses };
+
+    // Everything before the terminal is changed: its modes as found, and the flag.
+    void begin_hold(const char* restore) {
+        if (!g_have_orig && tcgetattr(kTty, &g_orig_modes) == 0) g_have_orig = 1;
+        set_restore(restore);
+        g_held = 1;
+    }
+
+    void hold_pictures() {
+        if (hold_ == Hold::pictures) return;
+        if (hold_ == Hold::curses) stop_curses();
+        begin_hold(kPixelsLeave);
+        if (g_have_orig) {
+            const struct termios t = picture_modes();
+            tcsetattr(kTty, TCSANOW, &t);
+        }
+        std::fflush(stdout);
+        write_all(kPixelsEnter, sizeof kPixelsEnter - 1);
+        hold_ = Hold::pictures;
+        decoder_.reset();
+    }
+
+    void leave_pictures() {
+        write_all(kPixelsLeave, sizeof kPixelsLeave - 1);
+        if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
+        hold_ = Hold::none;
+        g_held = 0;
+    }
+
+    void give_back() {
+        if (hold_ == Hold::curses) stop_curses();
+        if (hold_ == Hold::pictures) leave_pictures();
+    }
+
     bool start_curses() {
-        if (!isatty(STDOUT_FILENO) || !isatty(STDIN_FILENO)) {
+        if (no_terminal_) return false;
+        if (!isatty(STDOUT_FILENO) || !isatty(kTty)) {
             // Nowhere to draw; the program still runs against video memory.
-            released_ = true;
+            no_terminal_ = true;
             return false;
+        }
+        const bool from_pictures = hold_ == Hold::pictures;
+        begin_hold(kPixelsLeave);
+        if (from_pictures) {
+            // Curses takes the modes it finds as the user's: give it those. Keys typed on the
+            // graphic screen go with them.
+            if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
+            tcflush(kTty, TCIFLUSH);
+            decoder_.reset();
         }
         if (!scr_) {
             ensure_utf8_locale();
-            g_tty_fd = STDIN_FILENO;
-            if (tcgetattr(g_tty_fd, &g_orig_modes) == 0) g_have_orig = 1;
             scr_ = newterm(nullptr, stdout, stdin);
             if (!scr_) {
-                std::fprintf(stderr, "Skyvane cannot drive this terminal (TERM=%s)\n",
+                std::fprintf(stderr, "skyvane: cannot drive this terminal (TERM=%s)\n",
                              std::getenv("TERM") ? std::getenv("TERM") : "");
-                released_ = true;
+                if (from_pictures) write_all(kPixelsLeave, sizeof kPixelsLeave - 1);
+                g_held = 0;
+                hold_ = Hold::none;
+                no_terminal_ = true;
                 return false;
             }
             set_term(scr_);
             setup_colours();
-            g_restore_len = 0;
-            append_restore(capability("sgr0"));
             cursor_style_ = capability("Ss");
             cursor_reset_ = capability("Se");
-            append_restore(cursor_reset_);
-            append_restore(capability("cnorm"));
-            append_restore(capability("rmcup"));
             install_fatal_handlers();
         } else {
             reset_prog_mode();
         }
-        raw();
+        set_restore("");
+        append_restore(capability("sgr0"));
+        append_restore(cursor_reset_);
+        append_restore(capability("cnorm"));
+        append_restore(capability("rmcup"));
+        cbreak();
         noecho();
         nonl();
+        text_modes();
+        def_prog_mode();
         keypad(stdscr, FALSE);
         meta(stdscr, TRUE);
         intrflush(stdscr, FALSE);
         leaveok(stdscr, FALSE);
         scrollok(stdscr, FALSE);
-        on_ = true;
-        g_curses_on = 1;
+        hold_ = Hold::curses;
         cursor_shape_ = -1;
         layout();
         return true;
     }
 
     void stop_curses() {
-        if (on_) {
-            if (cursor_reset_ && cursor_styled_) {
-                std::fputs(cursor_reset_, stdout);
-                std::fflush(stdout);
-            }
-            cursor_styled_ = false;
-            curs_set(1);
-            refresh();
-            endwin();
-            on_ = false;
-            g_curses_on = 0;
+        if (hold_ != Hold::curses) return;
+        if (cursor_reset_ && cursor_styled_) {
+            std::fputs(cursor_reset_, stdout);
+            std::fflush(stdout);
         }
-        if (!pending_.empty()) {
-            std::fwrite(pending_.data(), 1, pending_.size(), stdout);
-            pending_.clear();
-        }
+        cursor_styled_ = false;
+        curs_set(1);
+        refresh();
+        endwin();
         std::fflush(stdout);
+        hold_ = Hold::none;
+        g_held = 0;
+    }
+
+    // Ctrl-Z or a stop signal: the terminal goes back to the shell, and is taken again, with
+    // everything redrawn, once the program runs on.
+    void suspend() {
+        const Hold was = hold_;
+        give_back();
+        std::fflush(stdout);
+        signal(SIGTSTP, SIG_DFL);
+        unblock(SIGTSTP);
+        raise(SIGTSTP);
+        // Here again after fg.
+        install(SIGTSTP, on_signal, 0);
+        g_cont = 0;
+        take_again(was);
+    }
+
+    void take_again(Hold was) {
+        if (was == Hold::curses) {
+            if (hold_ == Hold::curses) {
+                // Modes and screen may have been changed by whoever had the terminal.
+                reset_prog_mode();
+                layout();
+            }
+            present();
+        } else if (was == Hold::pictures) {
+            hold_ = Hold::none;
+            hold_pictures();
+            if (redraw_) redraw_();
+        }
     }
 
     void setup_colours() {
@@ -387,18 +537,15 @@ class TerminalBackend final : public detail::Backend {
         cursor_shape_ = -1;
     }
 
-    bool draw_cells() {
+    void draw_cells() {
         const auto& screen = detail::machine().screen;
-        bool changed = false;
         for (int i = 0; i < kCols * kRows; ++i) {
             const Cell c{screen[2 * i], screen[2 * i + 1]};
             if (shown_valid_ && shown_[i] == c) continue;
             shown_[i] = c;
-            changed = true;
             draw_cell(i % kCols, i / kCols, c);
         }
         shown_valid_ = true;
-        return changed;
     }
 
     void draw_cell(int col, int row, Cell c) {
@@ -419,8 +566,9 @@ class TerminalBackend final : public detail::Backend {
         mvadd_wch(oy_ + row, ox_ + col, &cc);
     }
 
-    // Puts the terminal's cursor where the BIOS has it, with its visibility and shape.
-    bool place_cursor() {
+    // Puts the terminal's cursor where the BIOS has it, with its visibility and shape. Every
+    // time: drawing cells moves the terminal's cursor even when the BIOS one stays.
+    void place_cursor() {
         // Straight from the BIOS data area: asking the BIOS would count as program activity.
         const auto& bda = detail::machine().bda;
         const CursorState cs{bda[kBdaCursorPos], bda[kBdaCursorPos + 1], bda[kBdaCursorShape + 1],
@@ -432,9 +580,6 @@ class TerminalBackend final : public detail::Backend {
             const int end = cs.end & 0x1F;
             shape = (end >= start && end - start >= 3) ? 2 : 1;  // block : underline
         }
-        const int col = visible ? cs.col : 0;
-        const int row = visible ? cs.row : 0;
-        if (shape == cursor_shape_ && col == cursor_col_ && row == cursor_row_) return false;
         if (shape != cursor_shape_) {
             curs_set(shape);
             // The terminal's own cursor styles, where it has them: steady block or underline.
@@ -443,44 +588,88 @@ class TerminalBackend final : public detail::Backend {
                 style_out_ = tiparm(cursor_style_, shape == 2 ? 2 : 4);
                 cursor_styled_ = true;
             }
+            cursor_shape_ = shape;
         }
-        cursor_shape_ = shape;
-        cursor_col_ = col;
-        cursor_row_ = row;
-        move(oy_ + row, ox_ + col);
-        return true;
+        move(oy_ + (visible ? cs.row : 0), ox_ + (visible ? cs.col : 0));
+    }
+
+    // Waits for the terminal or a signal; true when the terminal has something to read.
+    bool wait_readable(int timeout_ms) {
+        struct pollfd fds[2] = {{kTty, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
+        const int n = poll(fds, g_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+        if (n <= 0) return false;
+        if (g_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
+            char buf[64];
+            while (read(g_pipe[0], buf, sizeof buf) > 0) {
+            }
+        }
+        return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    }
+
+    // The bytes waiting on the terminal, or empty; a terminal that went away ends the program
+    // as a hang-up would.
+    std::string read_bytes() {
+        char buf[256];
+        const ssize_t n = read(kTty, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            g_signal = SIGHUP;
+            return {};
+        }
+        return n < 0 ? std::string() : std::string(buf, std::size_t(n));
     }
 
     void read_input() {
-        unsigned char buf[256];
-        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-            // The terminal went away: end as a hang-up would.
-            g_signal = SIGHUP;
-            return;
-        }
-        if (n < 0) return;
+        const std::string bytes = read_bytes();
+        // Keys typed on a picture screen go nowhere.
+        if (hold_ != Hold::curses && hold_ != Hold::none) return;
         std::vector<BiosKey> keys;
-        decoder_.feed(buf, static_cast<std::size_t>(n), keys);
+        decoder_.feed(bytes, now_ms(), keys);
         queue(keys);
-        if (decoder_.pending()) escape_deadline_ = now_ms() + kEscapeDelayMs;
+    }
+
+    // Asks once, on the picture screen, within one short deadline; every byte that comes back
+    // meanwhile is taken, so none reaches the screen or the keys.
+    void ask_terminal() {
+        if (!isatty(STDOUT_FILENO) || !isatty(kTty)) return;
+        hold_pictures();
+        write_all(kQueries, sizeof kQueries - 1);
+        std::string replies;
+        const uint64_t end = now_ms() + kQueryDeadlineMs;
+        for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+            act_on_signal();
+            if (wait_readable(int(end - now))) replies += read_bytes();
+            report_ = parse_terminal_replies(replies);
+            if (report_.answered) break;
+        }
+        act_on_signal();
     }
 
     static void queue(const std::vector<BiosKey>& keys) {
         for (const BiosKey& k : keys) detail::machine().keys.push_back(k);
     }
 
-    // A stop signal from outside: give the terminal back, then end the way the signal does.
-    // Without curses (a graphics screen pausing) the exit handlers of whoever holds the
-    // terminal then must run, so it ends by exit with the shell's status for the signal.
+    // A signal from outside: Ctrl-Z stops, anything else gives the terminal back and ends the
+    // way the signal does. On a picture screen the program's own exit handlers must run too,
+    // so it ends by exit with the shell's status for the signal.
     void act_on_signal() {
         const int sig = g_signal;
-        if (sig == 0) return;
+        if (sig == 0) {
+            if (g_cont) {
+                g_cont = 0;
+                take_again(hold_);
+            }
+            return;
+        }
         g_signal = 0;
-        const bool had_curses = on_;
+        if (sig == SIGTSTP) {
+            suspend();
+            return;
+        }
+        const bool pictures = hold_ != Hold::curses;
         shutdown();
-        if (!had_curses) std::exit(128 + sig);
+        if (pictures) std::exit(128 + sig);
         signal(sig, SIG_DFL);
+        unblock(sig);
         raise(sig);
         _exit(128 + sig);
     }
@@ -491,8 +680,10 @@ class TerminalBackend final : public detail::Backend {
     }
 
     SCREEN* scr_ = nullptr;
-    bool on_ = false;
-    bool released_ = false;
+    Hold hold_ = Hold::none;
+    bool handed_over_ = false;  // a picture screen has the terminal
+    void (*redraw_)() = nullptr;
+    bool no_terminal_ = false;
     bool small_ = false;
     bool shown_valid_ = false;
     int colours_ = 0;
@@ -502,15 +693,14 @@ class TerminalBackend final : public detail::Backend {
     int cursor_shape_ = -1;
     bool cursor_styled_ = false;
     std::string style_out_;  // the terminal's cursor style was changed: reset it at the end
-    int cursor_col_ = -1;
-    int cursor_row_ = -1;
     const char* cursor_style_ = nullptr;
     const char* cursor_reset_ = nullptr;
     uint64_t start_ms_;
-    uint64_t escape_deadline_ = 0;
     std::array<Cell, kCols * kRows> shown_{};
     KeyDecoder decoder_;
     std::string pending_;
+    bool asked_ = false;
+    TerminalReport report_;
 };
 
 void at_exit_restore() {
@@ -522,7 +712,70 @@ void on_terminate() {
     std::abort();
 }
 
+// Numbers separated by ';' from position `at` up to the final byte; false if anything else.
+bool numbers(std::string_view s, std::vector<int>& out) {
+    out.clear();
+    int v = 0;
+    bool any = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            v = std::min(v * 10 + (c - '0'), 99999);
+            any = true;
+        } else if (c == ';') {
+            out.push_back(any ? v : 0);
+            v = 0;
+            any = false;
+        } else {
+            return false;
+        }
+    }
+    out.push_back(any ? v : 0);
+    return true;
+}
+
 }  // namespace
+
+TerminalReport parse_terminal_replies(std::string_view bytes) {
+    TerminalReport r;
+    std::vector<int> p;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b') continue;
+        if (bytes[i + 1] == '_') {
+            // Kitty graphics: Esc _ G i=31 ; OK Esc backslash
+            const std::size_t end = bytes.find("\x1b\\", i + 2);
+            if (end == std::string_view::npos) break;
+            const std::string_view body = bytes.substr(i + 2, end - i - 2);
+            if (body.substr(0, 1) == "G" && body.find("i=31") != std::string_view::npos &&
+                body.find(";OK") != std::string_view::npos)
+                r.kitty = true;
+            i = end + 1;
+            continue;
+        }
+        if (bytes[i + 1] != '[') continue;
+        std::size_t j = i + 2;
+        const bool priv = j < bytes.size() && bytes[j] == '?';
+        if (priv) ++j;
+        std::size_t k = j;
+        while (k < bytes.size() && ((bytes[k] >= '0' && bytes[k] <= '9') || bytes[k] == ';')) ++k;
+        if (k >= bytes.size()) break;
+        if (!numbers(bytes.substr(j, k - j), p)) continue;
+        if (priv && bytes[k] == 'c') {
+            r.answered = true;
+            // The first number is the terminal's class; the rest are what it can do.
+            r.sixel = std::find(p.begin() + 1, p.end(), 4) != p.end();
+        } else if (!priv && bytes[k] == 't' && p.size() == 3) {
+            if (p[0] == 4) {
+                r.text_h = p[1];
+                r.text_w = p[2];
+            } else if (p[0] == 6) {
+                r.cell_h = p[1];
+                r.cell_w = p[2];
+            }
+        }
+        i = k;
+    }
+    return r;
+}
 
 namespace detail {
 
@@ -531,7 +784,9 @@ std::unique_ptr<Backend> make_terminal_backend() {
     if (!once) {
         once = true;
         if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, on_stop_signal, 0);
+        for (int sig : kEndSignals) install(sig, on_signal, 0);
+        install(SIGTSTP, on_signal, 0);
+        install(SIGCONT, on_cont, SA_RESTART);
         install(SIGWINCH, on_winch, SA_RESTART);
         std::atexit(at_exit_restore);
         std::set_terminate(on_terminate);
@@ -541,10 +796,32 @@ std::unique_ptr<Backend> make_terminal_backend() {
 
 }  // namespace detail
 
-bool stdout_is_colour_terminal() {
-    if (!isatty(STDOUT_FILENO)) return false;
+namespace {
+
+std::string output_problem() {
+    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
     const char* term = std::getenv("TERM");
-    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    if (std::strcmp(term, "dumb") == 0) return "the terminal (TERM=dumb) cannot show a screen";
+    int colours = 0;
+    if (!detail::terminfo_colours(term, &colours))
+        return std::string("TERM=") + term + " is not a terminal type known here";
+    if (colours < kMinColours)
+        return std::string("the terminal (TERM=") + term + ") shows " +
+               std::to_string(std::max(colours, 2)) + " colours; at least " +
+               std::to_string(kMinColours) + " are needed";
+    return {};
+}
+
+}  // namespace
+
+std::string terminal_problem() {
+    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+    return output_problem();
+}
+
+bool stdout_is_colour_terminal() {
+    return output_problem().empty();
 }
 
 TermSize terminal_size() {

@@ -66,6 +66,10 @@ void free_queue() {
 }  // namespace
 
 int16_t k_code(uint8_t ch, uint8_t scan) {
+    // A character of the upper half that no key of its own gave (scan 0: typed as a non-ASCII
+    // character on the terminal) would read as an extended key, such as Shift-Tab for the 143
+    // of an A with ring: it is given a code past them instead.
+    if (ch >= 128 && scan == 0) return static_cast<int16_t>(kUpperHalfChar + ch);
     if (ch != 0) return ch;
     if (scan >= 0x85) scan = static_cast<uint8_t>(scan - 5);
     return static_cast<int16_t>(scan + 128);
@@ -78,7 +82,10 @@ int16_t k_pressed() {
         if (__idleHook) __idleHook();
     }
     if (keyBuffer && keyBuffHead != keyBuffTail) return 1;
-    return pc::key_waiting() ? 1 : 0;
+    // With no hook to call, a caller polling in a loop only waits for a key: let it sleep until
+    // one comes. A hook must be called on, so the wait is bounded then.
+    constexpr int kHookPollMs = 10;
+    return pc::key_waiting(__mouseHook || __idleHook ? kHookPollMs : -1) ? 1 : 0;
 }
 
 int16_t k_read() {

@@ -57,6 +57,9 @@ extern KeyFilter __keyFilter;
 
 // The code of a BIOS (character, scan code) pair, before translation.
 int16_t k_code(uint8_t ch, uint8_t scan);
+// A character 128 to 255 typed without a key of its own comes as this plus the character, so
+// that it never collides with an extended key's code.
+constexpr int16_t kUpperHalfChar = 256;
 
 int16_t k_read();
 int16_t k_pressed();

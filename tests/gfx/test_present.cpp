@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/internal.h"
+#include "pc/pc.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct TermCase {
     const char* colorterm;
     const char* term_program;
     const char* tmux;
+    pc::TerminalReport says;
+    gfx::Pixels wanted;
     PixelMode pixels;
     Colours colours;
 };
@@ -28,54 +31,109 @@ class Choice : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(Choice, FollowsWhatTheTerminalSaysOfItself) {
     const TermCase& c = GetParam();
-    const auto p = gfx::detail::choose_presentation(c.term, c.colorterm, c.term_program, c.tmux);
+    const auto p = gfx::detail::choose_presentation(c.term, c.colorterm, c.term_program, c.tmux,
+                                                    c.says, c.wanted);
     EXPECT_EQ(p.pixels, c.pixels);
     EXPECT_EQ(p.colours, c.colours);
 }
 
+const pc::TerminalReport kSilent{};
+const pc::TerminalReport kPlainVt{true, false, false, 0, 0, 0, 0};
+const pc::TerminalReport kSixel{true, true, false, 0, 0, 0, 0};
+const pc::TerminalReport kKitty{true, false, true, 0, 0, 0, 0};
+constexpr auto kAuto = gfx::Pixels::automatic;
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Terminals, Choice, ::testing::Values(
-    TermCase{"PlainXterm",        "xterm",           nullptr,     nullptr,   nullptr, PixelMode::symbols, Colours::c16},
-    TermCase{"Xterm256",          "xterm-256color",  nullptr,     nullptr,   nullptr, PixelMode::symbols, Colours::c256},
-    TermCase{"TrueColour",        "xterm-256color",  "truecolor", nullptr,   nullptr, PixelMode::symbols, Colours::truecolour},
-    TermCase{"LinuxConsole",      "linux",           nullptr,     nullptr,   nullptr, PixelMode::symbols, Colours::c16},
-    TermCase{"Kitty",             "xterm-kitty",     "truecolor", nullptr,   nullptr, PixelMode::kitty,   Colours::truecolour},
-    TermCase{"Foot",              "foot",            nullptr,     nullptr,   nullptr, PixelMode::sixel,   Colours::c256},
-    TermCase{"WezTerm",           "xterm-256color",  "truecolor", "WezTerm", nullptr, PixelMode::sixel,   Colours::truecolour},
-    TermCase{"KittyInsideTmux",   "tmux-256color",   "truecolor", nullptr,   "/tmp/tmux-0/default,1,0", PixelMode::symbols, Colours::truecolour},
-    TermCase{"FootUnderTmuxEnv",  "foot",            nullptr,     nullptr,   "/tmp/t,1,0", PixelMode::symbols, Colours::c16},
-    TermCase{"Screen",            "screen",          nullptr,     nullptr,   nullptr, PixelMode::symbols, Colours::c16},
-    TermCase{"NothingSet",        nullptr,           nullptr,     nullptr,   nullptr, PixelMode::symbols, Colours::c16}),
+    TermCase{"PlainXterm",        "xterm",           nullptr,     nullptr,   nullptr, kPlainVt, kAuto, PixelMode::symbols, Colours::c16},
+    TermCase{"Xterm256",          "xterm-256color",  nullptr,     nullptr,   nullptr, kPlainVt, kAuto, PixelMode::symbols, Colours::c256},
+    TermCase{"TrueColour",        "xterm-256color",  "truecolor", nullptr,   nullptr, kPlainVt, kAuto, PixelMode::symbols, Colours::truecolour},
+    TermCase{"LinuxConsole",      "linux",           nullptr,     nullptr,   nullptr, kPlainVt, kAuto, PixelMode::symbols, Colours::c16},
+    TermCase{"SixelXtermSaysSo",  "xterm",           nullptr,     nullptr,   nullptr, kSixel,   kAuto, PixelMode::sixel,   Colours::c256},
+    TermCase{"UnnamedSixel",      "xterm-256color",  "truecolor", nullptr,   nullptr, kSixel,   kAuto, PixelMode::sixel,   Colours::truecolour},
+    TermCase{"KittyAnswers",      "xterm-256color",  nullptr,     nullptr,   nullptr, kKitty,   kAuto, PixelMode::kitty,   Colours::c256},
+    TermCase{"KittyByName",       "xterm-kitty",     "truecolor", nullptr,   nullptr, kSilent,  kAuto, PixelMode::kitty,   Colours::truecolour},
+    TermCase{"FootByName",        "foot",            nullptr,     nullptr,   nullptr, kSilent,  kAuto, PixelMode::sixel,   Colours::c256},
+    TermCase{"WezTermByName",     "xterm-256color",  "truecolor", "WezTerm", nullptr, kPlainVt, kAuto, PixelMode::sixel,   Colours::truecolour},
+    TermCase{"SixelThroughTmux",  "tmux-256color",   "truecolor", nullptr,   "/tmp/tmux-0/default,1,0", kSixel, kAuto, PixelMode::symbols, Colours::truecolour},
+    TermCase{"FootUnderTmuxEnv",  "foot",            nullptr,     nullptr,   "/tmp/t,1,0", kSilent, kAuto, PixelMode::symbols, Colours::c16},
+    TermCase{"Screen",            "screen",          nullptr,     nullptr,   nullptr, kSixel,   kAuto, PixelMode::symbols, Colours::c16},
+    TermCase{"NothingSet",        nullptr,           nullptr,     nullptr,   nullptr, kSilent,  kAuto, PixelMode::symbols, Colours::c16},
+    TermCase{"SixelAskedInTmux",  "tmux-256color",   nullptr,     nullptr,   "/tmp/t,1,0", kSilent, gfx::Pixels::sixel, PixelMode::sixel, Colours::c256},
+    TermCase{"KittyAsked",        "xterm",           nullptr,     nullptr,   nullptr, kPlainVt, gfx::Pixels::kitty, PixelMode::kitty, Colours::c256},
+    TermCase{"SymbolsAsked",      "xterm-256color",  nullptr,     nullptr,   nullptr, kSixel,   gfx::Pixels::symbols, PixelMode::symbols, Colours::c256}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(Placement, FillsTheTerminalKeepingFourToThree) {
+using gfx::detail::cell_size;
+using gfx::detail::place_picture;
+
+TEST(CellSize, FromTheTerminalsAnswersFirstThenTheWindowSize) {
+    pc::TerminalReport says;
+    EXPECT_EQ(cell_size(80, 25, says, 0, 0).w, 10);  // a guess
+    EXPECT_EQ(cell_size(80, 25, says, 0, 0).h, 20);
+    EXPECT_EQ(cell_size(80, 25, says, 640, 400).h, 16);  // the window's pixels
+    says.text_w = 720;
+    says.text_h = 450;
+    EXPECT_EQ(cell_size(80, 25, says, 640, 400).w, 9);  // the text area the terminal gave
+    says.cell_w = 7;
+    says.cell_h = 15;
+    EXPECT_EQ(cell_size(80, 25, says, 640, 400).w, 7);  // one cell, as the terminal gave it
+    EXPECT_EQ(cell_size(80, 25, says, 640, 400).h, 15);
+}
+
+TEST(Placement, FillsTheTextScreensAreaKeepingFourToThree) {
     struct Case {
         const char* what;
-        int termCols, termRows, xpixels, ypixels;
-        gfx::detail::Placement want;
+        int termCols, termRows;
+        gfx::detail::CellSize cell;
+        int col, row, cols, rows;
     };
     // clang-format off
     const Case cases[] = {
-        // Cells taken as 1 : 2 (10 x 20 pixels), so 25 rows are as high as 66.7 columns are
-        // wide at 4 : 3.
-        {"80 x 25",             80, 25,   0,   0, {.col = 6,  .row = 0,  .cols = 67, .rows = 25, .cell_w = 10, .cell_h = 20}},
-        // 100 x 30 cells of 9 x 18 pixels: 900 x 540 pixels, so the picture is 720 x 540.
-        {"cell size told",     100, 30, 900, 540, {.col = 10, .row = 0,  .cols = 80, .rows = 30, .cell_w = 9,  .cell_h = 18}},
+        // Cells of 10 x 20 pixels: 25 rows are as high as 66.7 columns are wide at 4 : 3.
+        {"80 x 25",       80, 25, {10, 20},  6,  0, 67, 25},
+        // 100 x 30 cells of 9 x 18 pixels: the text screen's 80 x 25 cells at (10, 2) are
+        // 720 x 450 pixels, so the picture is 600 x 450, 67 cells wide.
+        {"larger",       100, 30, {9, 18},  16,  2, 67, 25},
         // 400 x 300 pixels of 10 x 20 cells: filled in width.
-        {"tall terminal",       40, 60,   0,   0, {.col = 0,  .row = 22, .cols = 40, .rows = 15, .cell_w = 10, .cell_h = 20}},
-        {"unknown size",         0,  0,   0,   0, {.col = 6,  .row = 0,  .cols = 67, .rows = 25, .cell_w = 10, .cell_h = 20}},
+        {"tall terminal", 40, 60, {10, 20},  0, 22, 40, 15},
+        {"unknown size",   0,  0, {10, 20},  6,  0, 67, 25},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto at = gfx::detail::place_picture(c.termCols, c.termRows, c.xpixels, c.ypixels);
-        EXPECT_EQ(at.col, c.want.col);
-        EXPECT_EQ(at.row, c.want.row);
-        EXPECT_EQ(at.cols, c.want.cols);
-        EXPECT_EQ(at.rows, c.want.rows);
-        EXPECT_EQ(at.cell_w, c.want.cell_w);
-        EXPECT_EQ(at.cell_h, c.want.cell_h);
+        const auto at = place_picture(c.termCols, c.termRows, c.cell);
+        EXPECT_EQ(at.col, c.col);
+        EXPECT_EQ(at.row, c.row);
+        EXPECT_EQ(at.cols, c.cols);
+        EXPECT_EQ(at.rows, c.rows);
+        EXPECT_EQ(at.cell_w, c.cell.w);
+        EXPECT_EQ(at.cell_h, c.cell.h);
+    }
+}
+
+TEST(Placement, PixelsAreAWholeMultipleOfTheFrameWhereItFits) {
+    struct Case {
+        int cols, rows, cw, ch;
+        int width, height;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {80, 25, 8, 20, 640, 480},    // 640 x 480 above the last row: exactly the frame
+        {80, 25, 10, 20, 640, 480},   // 800 x 480 free: still once, centred
+        {200, 60, 20, 40, 1280, 960}, // twice
+        {80, 25, 6, 13, 416, 312},    // too small: shrunk to fit, 4 : 3
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const auto at = place_picture(c.cols, c.rows, {c.cw, c.ch});
+        EXPECT_EQ(at.width, c.width) << c.cw << "x" << c.ch;
+        EXPECT_EQ(at.height, c.height) << c.cw << "x" << c.ch;
+        // It ends above the terminal's last row, where it would scroll the screen.
+        EXPECT_LE(at.pixel_row * c.ch + at.height, (c.rows - 1) * c.ch);
+        EXPECT_GE(at.pixel_col, 0);
+        EXPECT_LE(at.pixel_col * c.cw + at.width, c.cols * c.cw);
     }
 }
 

@@ -4,17 +4,21 @@
 #include <vector>
 
 #include "pc/keydecode.h"
+#include "pc/pc.h"
 
 namespace {
 
 using pc::BiosKey;
 using pc::KeyDecoder;
 
-std::vector<BiosKey> decode(const std::string& bytes, bool flush = true) {
+// Long after the last byte: anything held back has been let go.
+constexpr uint64_t kLater = 1000;
+
+std::vector<BiosKey> decode(const std::string& bytes) {
     KeyDecoder d;
     std::vector<BiosKey> out;
-    d.feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
-    if (flush) d.timeout(out);
+    d.feed(bytes, 0, out);
+    d.tick(kLater, out);
     return out;
 }
 
@@ -42,7 +46,7 @@ const Case kCases[] = {
     {"blank", " ", {{' ', 0x39}}},
     {"slash", "/", {{'/', 0x35}}},
     {"CR is Enter", "\r", {{13, 0x1C}}},
-    {"LF is Enter", "\n", {{13, 0x1C}}},
+    {"LF is Ctrl-J", "\n", {{10, 0x24}}},
     {"DEL is Backspace", "\x7f", {{8, 0x0E}}},
     {"^H is Backspace", "\x08", {{8, 0x0E}}},
     {"Tab", "\t", {{9, 0x0F}}},
@@ -127,6 +131,9 @@ const Case kCases[] = {
     {"Esc breaks a sequence", "\x1b[1\x1b[B", {{0, 0x50}}},
     {"run of keys", "ab\x1b[A\r", {{'a', 0x1E}, {'b', 0x30}, {0, 0x48}, {13, 0x1C}}},
     {"UTF-8 e acute", "\xc3\xa9", {{0x82, 0}}},
+    {"UTF-8 A ring is a character, not Shift-Tab", "\xc3\x85", {{0x8F, 0}}},
+    {"UTF-8 box drawing", "\xe2\x95\x90", {{0xCD, 0}}},
+    {"UTF-8 smiley is no control code", "\xe2\x98\xba" "a", {{'a', 0x1E}}},
     {"UTF-8 u umlaut", "\xc3\xbc", {{0x81, 0}}},
     {"UTF-8 without CP437 place", "\xe2\x82\xac" "a", {{'a', 0x1E}}},
     {"broken UTF-8 dropped", "\xc3" "a", {{'a', 0x1E}}},
@@ -145,42 +152,80 @@ TEST(KeyDecoder, EverySplitOfASequenceGivesTheSameKeys) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
             KeyDecoder d;
             std::vector<BiosKey> out;
-            auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
-            d.feed(p, cut, out);
-            d.feed(p + cut, c.bytes.size() - cut, out);
-            d.timeout(out);
+            const std::string_view bytes = c.bytes;
+            d.feed(bytes.substr(0, cut), 0, out);
+            d.feed(bytes.substr(cut), 1, out);
+            d.tick(kLater, out);
             EXPECT_EQ(show(out), show(c.keys)) << c.what << " cut at " << cut;
         }
     }
 }
 
-TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
+TEST(KeyDecoder, LoneEscWaitsFortyMillisecondsFromItsByte) {
     KeyDecoder d;
     std::vector<BiosKey> out;
-    const unsigned char esc = 27;
-    d.feed(&esc, 1, out);
+    d.feed("\x1b", 100, out);
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(d.pending());
-    d.timeout(out);
-    EXPECT_FALSE(d.pending());
+    ASSERT_TRUE(d.deadline().has_value());
+    EXPECT_EQ(*d.deadline(), 140u);
+    d.tick(139, out);
+    EXPECT_TRUE(out.empty()) << "let go at 39 ms";
+    d.tick(140, out);
+    EXPECT_FALSE(d.deadline().has_value());
     EXPECT_EQ(show(out), show({{27, 0x01}}));
-    // After the timeout, a following letter is a letter, not Alt.
-    const unsigned char x = 'x';
-    d.feed(&x, 1, out);
+    // After the delay, a following letter is a letter, not Alt.
+    d.feed("x", 141, out);
     EXPECT_EQ(show(out), show({{27, 0x01}, {'x', 0x2D}}));
+}
+
+TEST(KeyDecoder, ALetterWithinTheDelayIsAlt) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    d.feed("\x1b", 0, out);
+    d.tick(39, out);
+    d.feed("x", 39, out);
+    EXPECT_EQ(show(out), show({{0, 0x2D}}));
+}
+
+TEST(KeyDecoder, TheDelayCountsFromTheLastByteOfASequence) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    d.feed("\x1b[1;", 0, out);
+    d.feed("5", 30, out);
+    d.tick(69, out);  // 40 ms after the Esc, 39 after the last byte
+    EXPECT_TRUE(d.deadline().has_value());
+    d.feed("C", 69, out);
+    EXPECT_EQ(show(out), show({{0, 0x74}}));
+    EXPECT_FALSE(d.deadline().has_value());
 }
 
 TEST(KeyDecoder, CompleteSequenceLeavesNothingPending) {
     KeyDecoder d;
     std::vector<BiosKey> out;
-    const std::string up = "\x1b[A";
-    d.feed(reinterpret_cast<const unsigned char*>(up.data()), 2, out);
-    EXPECT_TRUE(d.pending());
-    d.feed(reinterpret_cast<const unsigned char*>(up.data()) + 2, 1, out);
-    EXPECT_FALSE(d.pending());
+    d.feed("\x1b[", 0, out);
+    EXPECT_TRUE(d.deadline().has_value());
+    d.feed("A", 0, out);
+    EXPECT_FALSE(d.deadline().has_value());
     EXPECT_EQ(show(out), show({{0, 0x48}}));
-    d.timeout(out);  // a timeout with nothing pending adds nothing
+    d.tick(kLater, out);  // nothing pending: nothing added
     EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(KeyDecoder, ResetForgetsAHalfReadSequence) {
+    KeyDecoder d;
+    std::vector<BiosKey> out;
+    d.feed("\x1b[1;", 0, out);
+    d.reset();
+    EXPECT_FALSE(d.deadline().has_value());
+    d.feed("A", 1, out);
+    EXPECT_EQ(show(out), show({{'A', 0x1E}}));
+}
+
+TEST(KeyDecoder, EveryCharacterOfTheUpperHalfTypedAsUtf8IsThatByte) {
+    for (int b = 128; b < 256; ++b) {
+        const std::string utf8 = pc::cp437_to_utf8(std::string(1, char(b)));
+        EXPECT_EQ(show(decode(utf8)), show({{uint8_t(b), 0}})) << b;
+    }
 }
 
 TEST(KeyDecoder, KeyNames) {

@@ -307,13 +307,13 @@ TEST(TerminalPty, OnlyChangedCellsAreSent) {
     EXPECT_EQ(none, 0u);
 }
 
-TEST(TerminalPty, PollingForAKeyDoesNotSpin) {
+TEST(TerminalPty, PollingWithABoundWaitsThatLongOnEachLook) {
     PtyChild child(80, 25, [](int fd) {
         pc::use_terminal();
         pc::set_cell(0, 0, {'P', 0x07});
         const uint64_t end = pc::now_ms() + 500;
         unsigned polls = 0;
-        while (pc::now_ms() < end && !pc::key_waiting()) ++polls;
+        while (pc::now_ms() < end && !pc::key_waiting(10)) ++polls;
         report(fd, std::to_string(polls) + ";");
         pc::shutdown();
         _exit(0);
@@ -327,6 +327,28 @@ TEST(TerminalPty, PollingForAKeyDoesNotSpin) {
     EXPECT_LT(polls, 200u);
 }
 
+TEST(TerminalPty, PollingForAKeySleepsUntilItComes) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::set_cell(0, 0, {'P', 0x07});
+        pc::delay(1);
+        report(fd, "polling;");
+        unsigned polls = 1;
+        while (!pc::key_waiting()) ++polls;
+        report(fd, std::to_string(polls) + ";");
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "polling;"); }));
+    // However long the key takes, the loop looks once, sleeps, and looks again when it comes.
+    child.pump_until([] { return false; }, 300);
+    child.send("k");
+    ASSERT_TRUE(child.wait_exit());
+    const std::string polls = child.report.substr(std::strlen("polling;"));
+    EXPECT_EQ(polls, "2;");
+}
+
 TEST(TerminalPty, ReleaseAndReacquireHandTheTerminalOverAndBack) {
     PtyChild child(80, 25, [](int fd) {
         pc::use_terminal();
@@ -338,29 +360,34 @@ TEST(TerminalPty, ReleaseAndReacquireHandTheTerminalOverAndBack) {
         pc::set_cell(5, 5, {'Q', 0x07});  // kept in video memory, not shown
         pc::delay(1);
         report(fd, "released;");
-        pc::read_key();  // the graphics screen's own wait
+        pc::delay(3000);  // the graphics screen's own wait: keys typed now go nowhere
         pc::reacquire_terminal();
         pc::delay(1);
         report(fd, "back;");
-        pc::read_key();
+        const pc::BiosKey k = pc::read_key();
+        report(fd, std::string(1, char(k.ch)) + ";");
         pc::shutdown();
         _exit(0);
     });
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "released;"); }));
-    EXPECT_FALSE(child.in_raw_mode());
-    EXPECT_TRUE(contains(child.output, "\x1b[?1049l"));
+    const std::size_t released = child.output.size();
+    child.send("zz");
+    // The picture's terminal: its own screen, no echo, cursor hidden.
+    EXPECT_TRUE(child.in_raw_mode());
+    EXPECT_TRUE(child.now().c_lflag & ISIG) << "Ctrl-C and Ctrl-Z must keep working";
+    EXPECT_TRUE(contains(child.output, "\x1b[?1049h\x1b[?25l"));
     EXPECT_FALSE(contains(child.output, "Q"));
-    const std::size_t mark = child.output.size();
-    child.send("\n");
-    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "back;"); }));
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "back;"); }, 20000));
     ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
-    const std::string again = child.output.substr(mark);
+    const std::string again = child.output.substr(released);
+    EXPECT_FALSE(contains(again, "zz")) << "keys were echoed";
     EXPECT_TRUE(contains(again, "\x1b[?1049h")) << "alternate screen not taken again";
     EXPECT_TRUE(contains(again, "╔═╗")) << "screen not redrawn";
     EXPECT_TRUE(contains(again, "Q"));
     child.send("a");
     ASSERT_TRUE(child.wait_exit());
+    EXPECT_TRUE(contains(child.report, "back;a;")) << "keys typed on the picture were kept";
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
 }
 
@@ -416,12 +443,15 @@ void hand_over_to_graphics(int fd, const char* mark) {
 void expect_exit_on_sigterm(PtyChild& child, const char* mark, const char* report) {
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.pump_until([&] { return contains(child.report, mark); }));
-    EXPECT_FALSE(child.in_raw_mode());
+    EXPECT_TRUE(child.in_raw_mode()) << "keys would be echoed onto the picture";
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.wait_exit());
     ASSERT_TRUE(WIFEXITED(child.status()));
     EXPECT_EQ(WEXITSTATUS(child.status()), 128 + SIGTERM);
     EXPECT_EQ(child.report, report);
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+    EXPECT_EQ(child.now().c_iflag, child.before().c_iflag);
+    EXPECT_TRUE(child.output.rfind("\x1b[?1049l") > child.output.rfind("\x1b[?1049h"));
 }
 
 TEST(TerminalPty, SignalDuringAGraphicsPauseRunsTheExitHandlers) {
