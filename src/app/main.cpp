@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
                 known = true;
             }
         }
-        if (!known) return usage_error("--graphics takes auto, sixel, kitty or symbols, not '" +
-                                       std::string(value) + "'");
+        if (!known)
+            return usage_error("--graphics takes auto, sixel, kitty or symbols, not '" +
+                               std::string(value) + "'");
     }
     // Where the program cannot run it says why and leaves the terminal alone; a screen the
     // pictures cannot reach is also the title screen's graphics failure.

@@ -47,10 +47,10 @@ CellSize cell_size(int term_cols, int term_rows, const pc::TerminalReport& says,
 // Where a 4:3 picture goes in a terminal of the given size: in the middle of the 80 x 25 cells
 // the text screen takes (all of a smaller terminal).
 struct Placement {
-    int col, row;        // block symbols: top left, from 0
-    int cols, rows;      // and size, in cells
-    int cell_w, cell_h;  // pixels of one cell
-    int width, height;   // pixels: a whole multiple of the frame where it fits
+    int col, row;                      // block symbols: top left, from 0
+    int cols, rows;                    // and size, in cells
+    int cell_w, cell_h;                // pixels of one cell
+    int width, height;                 // pixels: a whole multiple of the frame where it fits
     int pixel_col = 0, pixel_row = 0;  // top left cell of the pixel picture
 };
 Placement place_picture(int term_cols, int term_rows, CellSize cell);

@@ -268,8 +268,7 @@ void overlay_labels(std::string& out, const Placement& at, Colours colours) {
 }  // namespace
 
 Presentation choose_presentation(const char* term, const char* colorterm, const char* term_program,
-                                 const char* tmux, const pc::TerminalReport& says,
-                                 Pixels wanted) {
+                                 const char* tmux, const pc::TerminalReport& says, Pixels wanted) {
     Presentation p{PixelMode::symbols, Colours::c16};
     if (contains(colorterm, "truecolor") || contains(colorterm, "24bit") ||
         contains(term, "direct"))
@@ -326,7 +325,8 @@ Placement place_picture(int term_cols, int term_rows, CellSize cell) {
     }
     const int cw = cell.w, ch = cell.h;
     // The area the text screen takes: 80 x 25 in the middle, or all of a smaller terminal.
-    const int area_cols = std::min(term_cols, pc::kCols), area_rows = std::min(term_rows, pc::kRows);
+    const int area_cols = std::min(term_cols, pc::kCols),
+              area_rows = std::min(term_rows, pc::kRows);
     const int area_col = (term_cols - area_cols) / 2, area_row = (term_rows - area_rows) / 2;
     auto fit = [](long avail_w, long avail_h, long& w, long& h) {
         if (avail_w * 3 >= avail_h * 4) {
@@ -352,8 +352,14 @@ Placement place_picture(int term_cols, int term_rows, CellSize cell) {
         px_w = scale * screen_width;
         px_h = scale * screen_height;
     }
-    Placement at{area_col + (area_cols - cols) / 2, area_row + (area_rows - rows) / 2, cols, rows,
-                 cw, ch, int(std::max(1L, px_w)), int(std::max(1L, px_h))};
+    Placement at{area_col + (area_cols - cols) / 2,
+                 area_row + (area_rows - rows) / 2,
+                 cols,
+                 rows,
+                 cw,
+                 ch,
+                 int(std::max(1L, px_w)),
+                 int(std::max(1L, px_h))};
     at.pixel_col = area_col + int((long(area_cols) * cw - at.width) / 2 / cw);
     at.pixel_row = area_row + int((long(area_rows - 1) * ch - at.height) / 2 / ch);
     if (at.pixel_row < area_row) at.pixel_row = area_row;
@@ -388,8 +394,8 @@ void terminal_show() {
     const Presentation p =
         choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
                             std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
-    const Placement at = place_picture(size.cols, size.rows,
-                                 cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
+    const Placement at = place_picture(
+        size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
     std::string out = "\x1b[0m\x1b[2J";
     switch (p.pixels) {
         case PixelMode::symbols:

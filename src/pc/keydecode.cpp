@@ -69,9 +69,19 @@ const Value* find_in(const std::array<std::pair<Key, Value>, N>& table, Key key)
 
 // Alt and a digit or '-' '=' have scan codes of their own; Alt-Space still types a blank.
 constexpr std::array<std::pair<unsigned char, BiosKey>, 13> kAltSpecial = {{
-    {'1', {0, 0x78}}, {'2', {0, 0x79}}, {'3', {0, 0x7A}}, {'4', {0, 0x7B}}, {'5', {0, 0x7C}},
-    {'6', {0, 0x7D}}, {'7', {0, 0x7E}}, {'8', {0, 0x7F}}, {'9', {0, 0x80}}, {'0', {0, 0x81}},
-    {'-', {0, 0x82}}, {'=', {0, 0x83}}, {' ', {' ', 0x39}},
+    {'1', {0, 0x78}},
+    {'2', {0, 0x79}},
+    {'3', {0, 0x7A}},
+    {'4', {0, 0x7B}},
+    {'5', {0, 0x7C}},
+    {'6', {0, 0x7D}},
+    {'7', {0, 0x7E}},
+    {'8', {0, 0x7F}},
+    {'9', {0, 0x80}},
+    {'0', {0, 0x81}},
+    {'-', {0, 0x82}},
+    {'=', {0, 0x83}},
+    {' ', {' ', 0x39}},
 }};
 
 // The pair a PC keyboard gives for Alt and a printable key; false where it gives none.
@@ -186,11 +196,11 @@ bool rxvt_letter_key(unsigned char final, int mods, BiosKey& key) {
 
 // The numbers of "Esc [ n ~" (VT220, with rxvt's Home and End).
 constexpr std::array<std::pair<int, Named>, 20> kTildeKeys = {{
-    {1, {kScanHome, 0}},  {7, {kScanHome, 0}}, {2, {kScanIns, 0}},  {3, {kScanDel, 0}},
-    {4, {kScanEnd, 0}},   {8, {kScanEnd, 0}},  {5, {kScanPgUp, 0}}, {6, {kScanPgDn, 0}},
-    {11, {0, 1}},         {12, {0, 2}},        {13, {0, 3}},        {14, {0, 4}},
-    {15, {0, 5}},         {17, {0, 6}},        {18, {0, 7}},        {19, {0, 8}},
-    {20, {0, 9}},         {21, {0, 10}},       {23, {0, 11}},       {24, {0, 12}},
+    {1, {kScanHome, 0}}, {7, {kScanHome, 0}}, {2, {kScanIns, 0}},  {3, {kScanDel, 0}},
+    {4, {kScanEnd, 0}},  {8, {kScanEnd, 0}},  {5, {kScanPgUp, 0}}, {6, {kScanPgDn, 0}},
+    {11, {0, 1}},        {12, {0, 2}},        {13, {0, 3}},        {14, {0, 4}},
+    {15, {0, 5}},        {17, {0, 6}},        {18, {0, 7}},        {19, {0, 8}},
+    {20, {0, 9}},        {21, {0, 10}},       {23, {0, 11}},       {24, {0, 12}},
 }};
 
 bool tilde_key(int n, int mods, BiosKey& key) {
@@ -202,10 +212,22 @@ bool tilde_key(int n, int mods, BiosKey& key) {
 
 // The keypad in application mode (Esc O and a final byte), Num Lock on.
 constexpr std::array<std::pair<unsigned char, BiosKey>, 16> kKeypad = {{
-    {'M', {13, kScanEnter}}, {'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}},
-    {'n', {'.', 0x53}},      {'o', {'/', 0x35}}, {'p', {'0', 0x52}}, {'q', {'1', 0x4F}},
-    {'r', {'2', 0x50}},      {'s', {'3', 0x51}}, {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}},
-    {'v', {'6', 0x4D}},      {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}},
+    {'M', {13, kScanEnter}},
+    {'j', {'*', 0x37}},
+    {'k', {'+', 0x4E}},
+    {'m', {'-', 0x4A}},
+    {'n', {'.', 0x53}},
+    {'o', {'/', 0x35}},
+    {'p', {'0', 0x52}},
+    {'q', {'1', 0x4F}},
+    {'r', {'2', 0x50}},
+    {'s', {'3', 0x51}},
+    {'t', {'4', 0x4B}},
+    {'u', {'5', 0x4C}},
+    {'v', {'6', 0x4D}},
+    {'w', {'7', 0x47}},
+    {'x', {'8', 0x48}},
+    {'y', {'9', 0x49}},
 }};
 
 // Numeric parameters separated by ';' (a ':' sub-parameter ends at the next ';').
@@ -237,7 +259,8 @@ void KeyDecoder::feed(std::string_view bytes, uint64_t now, std::vector<BiosKey>
     static constexpr Step kSteps[] = {&KeyDecoder::ground, &KeyDecoder::utf8, &KeyDecoder::esc,
                                       &KeyDecoder::csi, &KeyDecoder::ss3};
     if (!bytes.empty()) last_byte_ms_ = now;
-    for (char b : bytes) (this->*kSteps[static_cast<int>(state_)])(static_cast<unsigned char>(b), out);
+    for (char b : bytes)
+        (this->*kSteps[static_cast<int>(state_)])(static_cast<unsigned char>(b), out);
 }
 
 std::optional<uint64_t> KeyDecoder::deadline() const {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,7 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 class PtyChild {
   public:
-    PtyChild(int cols, int rows, const std::function<void(int report_fd)>& body) {
+    // How the child starts: as the leader of a session of its own, or as a shell starts a job
+    // (a process group of its own in the foreground, under a parent in the same session that
+    // reports "job=PID;", then "stopped;" and "continued;" as the job does so, and ends as the
+    // job ended). Only a job can be stopped by Ctrl-Z.
+    enum class Start { leader, job };
+
+    PtyChild(int cols, int rows, const std::function<void(int report_fd)>& body,
+             Start how = Start::leader) {
         struct winsize ws {};
         ws.ws_col = static_cast<unsigned short>(cols);
         ws.ws_row = static_cast<unsigned short>(rows);
@@ -39,14 +47,8 @@ class PtyChild {
             close(report[0]);
             setsid();
             ioctl(slave_, TIOCSCTTY, 0);
-            dup2(slave_, 0);
-            dup2(slave_, 1);
-            dup2(slave_, 2);
-            if (slave_ > 2) close(slave_);
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            body(report[1]);
-            _exit(3);
+            if (how == Start::job) run_as_job(body, report[1]);
+            run(body, report[1]);
         }
         close(report[1]);
         report_ = report[0];
@@ -54,7 +56,13 @@ class PtyChild {
         fcntl(master_, F_SETFL, O_NONBLOCK);
     }
 
+    pid_t job_pid() {
+        const std::size_t at = report.find("job=");
+        return at == std::string::npos ? -1 : pid_t(std::stol(report.substr(at + 4)));
+    }
+
     ~PtyChild() {
+        if (const pid_t job = job_pid(); job > 0) kill(job, SIGKILL);
         if (pid_ > 0 && !reaped_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -117,6 +125,54 @@ class PtyChild {
     std::string report;  // what it wrote to the report pipe
 
   private:
+    [[noreturn]] void run(const std::function<void(int)>& body, int report_fd) {
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        if (slave_ > 2) close(slave_);
+        const struct rlimit no_core {};  // Ctrl-backslash would leave a core file
+        setrlimit(RLIMIT_CORE, &no_core);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        body(report_fd);
+        _exit(3);
+    }
+
+    [[noreturn]] void run_as_job(const std::function<void(int)>& body, int report_fd) {
+        signal(SIGTTOU, SIG_IGN);  // the "shell" hands the terminal to the job from behind
+        int go[2];
+        if (pipe(go) != 0) _exit(4);
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            close(go[1]);
+            char c;
+            [[maybe_unused]] ssize_t n = read(go[0], &c, 1);
+            signal(SIGTTOU, SIG_DFL);
+            run(body, report_fd);
+        }
+        setpgid(job, job);
+        tcsetpgrp(slave_, job);
+        [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
+        const std::string started = "job=" + std::to_string(job) + ";";
+        n = write(report_fd, started.data(), started.size());
+        for (;;) {
+            int st = 0;
+            if (waitpid(job, &st, WUNTRACED | WCONTINUED) != job) _exit(5);
+            if (WIFSTOPPED(st)) {
+                n = write(report_fd, "stopped;", 8);
+            } else if (WIFCONTINUED(st)) {
+                n = write(report_fd, "continued;", 10);
+            } else if (WIFSIGNALED(st)) {
+                signal(WTERMSIG(st), SIG_DFL);
+                raise(WTERMSIG(st));
+                _exit(6);
+            } else {
+                _exit(WEXITSTATUS(st));
+            }
+        }
+    }
+
     void drain() {
         char buf[4096];
         ssize_t n;
@@ -173,8 +229,8 @@ TEST(TerminalPty, SigtermGivesTheTerminalBack) {
     EXPECT_TRUE(contains(tail, "\x1b[?25h")) << "cursor not shown again";
 }
 
-TEST(TerminalPty, HangupAndInterruptAlsoGiveItBack) {
-    for (int sig : {SIGHUP, SIGINT}) {
+TEST(TerminalPty, HangupInterruptAndQuitAlsoGiveItBack) {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT}) {
         PtyChild child(80, 25, draw_box_and_wait);
         ASSERT_TRUE(child.started());
         ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
@@ -230,6 +286,21 @@ TEST(TerminalPty, KeysArriveAsBiosPairs) {
     EXPECT_EQ(child.report, "0,72;17,16;19,31;13,28;8,14;27,1;120,45;");
     EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+// The terminal's own interrupt and quit keys reach the text screen as the signals.
+TEST(TerminalPty, CtrlCAndCtrlBackslashEndTheTextScreen) {
+    for (const auto& [key, sig] : {std::pair{"\x03", SIGINT}, std::pair{"\x1c", SIGQUIT}}) {
+        PtyChild child(80, 25, draw_box_and_wait);
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.pump_until([&] { return child.in_raw_mode(); }));
+        child.send(key);
+        ASSERT_TRUE(child.wait_exit()) << sig;
+        EXPECT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == sig) << sig;
+        EXPECT_EQ(child.now().c_lflag, child.before().c_lflag) << sig;
+        EXPECT_EQ(child.now().c_iflag, child.before().c_iflag) << sig;
+        EXPECT_TRUE(contains(child.output, "\x1b[?1049l")) << sig;
+    }
 }
 
 [[noreturn]] void throw_error() {
@@ -489,6 +560,119 @@ TEST(TerminalPty, SmallTerminalShowsTheNoticeUntilResized) {
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.wait_exit());
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+// Whatever the terminal went through, it ended as it was found: modes, screen, cursor.
+void expect_given_back(const PtyChild& child, const std::string& what) {
+    const struct termios after = child.now();
+    EXPECT_EQ(after.c_lflag, child.before().c_lflag) << what;
+    EXPECT_EQ(after.c_iflag, child.before().c_iflag) << what;
+    EXPECT_EQ(after.c_oflag, child.before().c_oflag) << what;
+    const std::string& out = child.output;
+    const std::size_t took = out.rfind("\x1b[?1049h");
+    if (took != std::string::npos) {
+        const std::size_t left = out.rfind("\x1b[?1049l");
+        EXPECT_TRUE(left != std::string::npos && left > took) << what << ": alternate screen on";
+    }
+    const std::size_t hid = out.rfind("\x1b[?25l");
+    if (hid != std::string::npos) {
+        const std::size_t shown = out.rfind("\x1b[?25h");
+        EXPECT_TRUE(shown != std::string::npos && shown > hid) << what << ": cursor hidden";
+    }
+}
+
+// What the program does at start: the title (a picture screen that asks the terminal), the
+// hand-over to the text screen, and later hand-overs, as fast as they go.
+void start_like_the_program(int) {
+    pc::use_terminal();
+    for (int i = 0; i < 3; ++i) {
+        pc::release_terminal();
+        if (i == 0) pc::terminal_report();
+        pc::delay(1);
+        pc::reacquire_terminal();
+        pc::set_cell(0, 0, {0xC9, 0x1F});
+        pc::delay(1);
+    }
+    pc::read_key();
+}
+
+// A signal at any moment of start-up and hand-over gives the terminal back. The moments are
+// spread over the first 140 ms of the child's life (on a slow machine the same spread lands
+// earlier in its work, never later than its wait for a key).
+TEST(TerminalPty, ASignalAtAnyMomentOfStartUpGivesTheTerminalBack) {
+    constexpr int kRuns = 60;
+    constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    for (int run = 0; run < kRuns; ++run) {
+        const int sig = kSignals[run % 4];
+        const std::string what = "run " + std::to_string(run) + ", signal " + std::to_string(sig);
+        PtyChild child(80, 25, start_like_the_program);
+        ASSERT_TRUE(child.started());
+        usleep(useconds_t((run * 7919) % 140000));
+        kill(child.pid(), sig);
+        ASSERT_TRUE(child.wait_exit(20000)) << what;
+        const int st = child.status();
+        EXPECT_TRUE((WIFSIGNALED(st) && WTERMSIG(st) == sig) ||
+                    (WIFEXITED(st) && WEXITSTATUS(st) == 128 + sig))
+            << what << ": status " << st;
+        expect_given_back(child, what);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(TerminalPty, CtrlZGivesTheTextScreenBackAndFgTakesItAgain) {
+    PtyChild child(80, 25, draw_box_and_wait, PtyChild::Start::job);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] {
+        return child.in_raw_mode() && contains(child.output, "╔═╗") && child.job_pid() > 0;
+    }));
+    EXPECT_TRUE(child.now().c_lflag & ISIG);
+    child.send("\x1a");  // Ctrl-Z
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "stopped;"); }));
+    expect_given_back(child, "stopped");
+    const std::size_t mark = child.output.size();
+    kill(child.job_pid(), SIGCONT);
+    ASSERT_TRUE(child.pump_until([&] {
+        return child.in_raw_mode() && contains(child.output.substr(mark), "╔═╗");
+    })) << "not redrawn after fg";
+    EXPECT_TRUE(contains(child.output.substr(mark), "\x1b[?1049h"));
+    child.send("\x03");  // and Ctrl-C ends it
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == SIGINT);
+    expect_given_back(child, "interrupted");
+}
+
+void draw_picture() {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "PICTURE", 7);
+}
+
+TEST(TerminalPty, CtrlZOnAPictureScreenGivesItBackAndFgRedrawsThePicture) {
+    PtyChild child(
+        80, 25,
+        [](int fd) {
+            pc::use_terminal();
+            pc::release_terminal(draw_picture);
+            draw_picture();
+            report(fd, "picture;");
+            pc::delay(60000);
+        },
+        PtyChild::Start::job);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "picture;"); }));
+    ASSERT_TRUE(child.pump_until([&] { return child.job_pid() > 0; }));
+    EXPECT_TRUE(child.in_raw_mode());
+    kill(child.job_pid(), SIGTSTP);
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "stopped;"); }));
+    expect_given_back(child, "stopped");
+    const std::size_t mark = child.output.size();
+    kill(child.job_pid(), SIGCONT);
+    ASSERT_TRUE(child.pump_until([&] {
+        return child.in_raw_mode() && contains(child.output.substr(mark), "PICTURE");
+    })) << "picture not redrawn after fg";
+    EXPECT_TRUE(contains(child.output.substr(mark), "\x1b[?1049h\x1b[?25l"));
+    kill(child.job_pid(), SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 128 + SIGTERM);
+    expect_given_back(child, "ended");
 }
 
 }  // namespace
