@@ -15,8 +15,6 @@
 #include "gfx/internal.h"
 #include "pc/pc.h"
 
-extern char** environ;
-
 namespace gfx {
 namespace detail {
 
@@ -226,7 +224,9 @@ void kitty(std::string& out, const Placement& at) {
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), screen_width,
                                  screen_height, screen_width * 4);
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    // The terminal's name need not say it speaks the protocol (it answered that it does), so
+    // the sequences are the protocol's own.
+    ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
     GString* printed = chafa_canvas_print(canvas, info);
     move_to(out, at.col, at.row);
     out.append(printed->str, printed->len);

@@ -272,6 +272,45 @@ def test_form_memory():
         quit_program(s)
 
 
+def test_form_cursor():
+    """The terminal's cursor stands where the next character goes after every editing key,
+    also where the field's own cursor does not move; a typed non-ASCII letter is a character
+    the digits-only field refuses, not a key that moves between fields."""
+    with start() as s:
+        s.keys("u")
+        s.wait_text("Press ESC when done", STEP_TIMEOUT)
+        s.wait_stable()
+        # Window 7's text area starts at (14, 4): the month answer at (13, 2), the day at (21, 2).
+        month, day, row = 14 + 13, 14 + 21, 4 + 2
+        check(cursor(s) == (month, row), "cursor at %s, not on the month" % (cursor(s),))
+        steps = [
+            (("type", "1"), month + 1),
+            (("type", "2"), month + 1),  # the last place: the cursor stays on it
+            (("keys", "Left"), month),
+            (("keys", "DC"), month),  # Del: "2" moves in, a blank after it
+            (("keys", "End"), month + 1),
+            (("keys", "Home"), month),
+            (("type", "\u00c5"), month),  # A with ring is byte 143, Shift-Tab's code
+            (("keys", "BSpace"), month),  # at the first place: deletes the "2" under it
+        ]
+        for (how, what), col in steps:
+            if how == "type":
+                s.type(what)
+            else:
+                s.keys(what)
+            scr = s.wait_stable()
+            check(cursor(s) == (col, row),
+                  "after %r the cursor is at %s, not (%d, %d)" % (what, cursor(s), col, row), scr)
+        check(scr[row][month : month + 2] == "  ", "month answer %r" % scr[row][month:], scr)
+        s.keys("Tab")
+        scr = s.wait_stable()
+        check(cursor(s) == (day, row), "after Tab the cursor is at %s" % (cursor(s),), scr)
+        s.keys("Escape")
+        wait_table(s)
+        back_to_menu(s)
+        quit_program(s)
+
+
 def test_aspects():
     with start() as s:
         # A table first: chart A is then its start, 3/2/1949 8:06 PM in zone 5.
@@ -347,6 +386,7 @@ TESTS = {
     "run_ephemeris": test_run_ephemeris,
     "start_date": test_start_date,
     "form_memory": test_form_memory,
+    "form_cursor": test_form_cursor,
     "aspects": test_aspects,
     "quit_by_menu": test_quit_by_menu,
 }
