@@ -256,11 +256,27 @@ constexpr std::size_t kMaxSequence = 32;
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, uint64_t now, std::vector<BiosKey>& out) {
-    static constexpr Step kSteps[] = {&KeyDecoder::ground, &KeyDecoder::utf8, &KeyDecoder::esc,
-                                      &KeyDecoder::csi, &KeyDecoder::ss3};
     if (!bytes.empty()) last_byte_ms_ = now;
-    for (char b : bytes)
-        (this->*kSteps[static_cast<int>(state_)])(static_cast<unsigned char>(b), out);
+    for (char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        switch (state_) {
+            case State::ground:
+                ground(c, out);
+                break;
+            case State::utf8:
+                utf8(c, out);
+                break;
+            case State::esc:
+                esc(c, out);
+                break;
+            case State::csi:
+                csi(c, out);
+                break;
+            case State::ss3:
+                ss3(c, out);
+                break;
+        }
+    }
 }
 
 std::optional<uint64_t> KeyDecoder::deadline() const {

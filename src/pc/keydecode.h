@@ -38,8 +38,7 @@ class KeyDecoder {
 
   private:
     enum class State : uint8_t { ground, utf8, esc, csi, ss3 };
-    using Step = void (KeyDecoder::*)(unsigned char, std::vector<BiosKey>&);
-
+    // One function for each state, given the next byte.
     void ground(unsigned char c, std::vector<BiosKey>& out);
     void utf8(unsigned char c, std::vector<BiosKey>& out);
     void esc(unsigned char c, std::vector<BiosKey>& out);

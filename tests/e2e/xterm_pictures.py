@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""build/skyvane in a real xterm on a virtual X server: started with sixel graphics, the title
+screen's screenshot holds the frame buffer's picture pixel for pixel (docs/title.png, every
+star on its own pixel); started without, the title is drawn in character cells instead.
+
+Usage: xterm_pictures.py --skyvane PATH --title docs/title.png
+Exit status 0 passed, 1 failed, 77 skipped (no X server can start, or a tool is missing).
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+DEADLINE = 90.0  # generous: two busy cores
+
+# Each channel of the PC palette is one of 0x00, 0x55, 0xAA, 0xFF; a terminal's sixel colour
+# registers come within a step or two of them.
+LEVEL = bytes(min(3, (v + 42) // 85) for v in range(256))
+
+XTERM = ["-fa", "DejaVu Sans Mono", "-fs", "16", "-geometry", "80x25+0+0", "-bg", "black",
+         "-fg", "white", "-xrm", "XTerm*allowWindowOps: true"]
+SIXEL = ["-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
+         "-xrm", "XTerm*numColorRegisters: 256"]
+
+
+class Failure(AssertionError):
+    pass
+
+
+def ppm(path):
+    """(width, height, levelled RGB bytes) of an image, through imagemagick."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True, timeout=60).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6 width height maxval, then one byte of white space
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[at + 1:at + 1 + w * h * 3].translate(LEVEL)
+
+
+def find_picture(shot, picture):
+    """Where the picture lies in the screenshot pixel for pixel, or None."""
+    sw, sh, s = shot
+    pw, ph, p = picture
+    # The picture's first pixel that is not black, then every place in the screenshot with its
+    # colour is tried, a few rows first.
+    first = next(i for i in range(0, len(p), 3) if p[i:i + 3] != b"\0\0\0") // 3
+    fx, fy = first % pw, first // pw
+    colour = p[first * 3:first * 3 + 3]
+    at = s.find(colour)
+    while at >= 0:
+        if at % 3 == 0:
+            ox, oy = (at // 3) % sw - fx, (at // 3) // sw - fy
+            if 0 <= ox <= sw - pw and 0 <= oy <= sh - ph and all(
+                s[((oy + y) * sw + ox) * 3:((oy + y) * sw + ox + pw) * 3]
+                == p[y * pw * 3:(y + 1) * pw * 3]
+                for y in range(ph)
+            ):
+                return ox, oy
+        at = s.find(colour, at + 1)
+    return None
+
+
+def title_in_cells(shot):
+    """The title screen drawn with characters: its light cyan label ("Skyvane" in the
+    terminal's own font) on black, and none of the text screen's blue backdrop yet."""
+    s = shot[2]
+    cyan = s.count(b"\x01\x03\x03") + s.count(b"\x00\x03\x03")  # the palette's or xterm's
+    return cyan > 200 and s.count(b"\x00\x00\x03") < 2000
+
+
+def start_x(tmp):
+    """A virtual X server on a display number it picks; its process and display, or None."""
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+    os.close(w)
+    number = b""
+    end = time.monotonic() + 30
+    while time.monotonic() < end and not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    if not number.strip():
+        proc.kill()
+        proc.wait()
+        return None, None
+    return proc, ":" + number.decode().strip()
+
+
+def screenshot(display, tmp, name):
+    path = os.path.join(tmp, name)
+    subprocess.run(["import", "-window", "root", path], env=dict(os.environ, DISPLAY=display),
+                   check=True, timeout=60, capture_output=True)
+    return ppm(path)
+
+
+def run_title(display, tmp, args, sixel, title):
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("TMUX", None)
+    xterm = subprocess.Popen(["xterm"] + XTERM + (SIXEL if sixel else []) + ["-e", args.skyvane],
+                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+    try:
+        end = time.monotonic() + DEADLINE
+        n = 0
+        while time.monotonic() < end:
+            n += 1
+            shot = screenshot(display, tmp, "%s-%d.png" % ("sixel" if sixel else "plain", n))
+            where = find_picture(shot, title)
+            if sixel and where is not None:
+                print("sixel: the title's 640 x 480 pixels found at %s in screenshot %d" % (where, n))
+                return
+            if not sixel and where is not None:
+                raise Failure("without sixel the title came as pixels")
+            if not sixel and title_in_cells(shot):
+                print("symbols: the title shown in character cells in screenshot %d" % n)
+                return
+            if xterm.poll() is not None:
+                raise Failure("xterm ended early (status %s)" % xterm.returncode)
+        raise Failure("%s: the title never appeared as expected (%d screenshots in %s)"
+                      % ("sixel" if sixel else "plain", n, tmp))
+    finally:
+        os.killpg(xterm.pid, signal.SIGTERM)
+        try:
+            xterm.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(xterm.pid, signal.SIGKILL)
+            xterm.wait()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--skyvane", required=True)
+    p.add_argument("--title", required=True)
+    args = p.parse_args()
+    for tool in ("Xvfb", "xterm", "import", "convert"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed (scripts/deps.sh installs it)" % tool)
+            return SKIP
+    tmp = tempfile.mkdtemp(prefix="skyvane-xterm-")
+    xvfb, display = start_x(tmp)
+    if xvfb is None:
+        print("skipped: no X server could start (Xvfb: %s)"
+              % open(os.path.join(tmp, "xvfb.log")).read().strip()[-300:])
+        shutil.rmtree(tmp, ignore_errors=True)
+        return SKIP
+    ok = False
+    try:
+        title = ppm(args.title)
+        run_title(display, tmp, args, True, title)
+        run_title(display, tmp, args, False, title)
+        ok = True
+    except Failure as e:
+        print("FAILED: %s (screenshots kept in %s)" % (e, tmp))
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+        if ok:
+            shutil.rmtree(tmp, ignore_errors=True)
+    print("passed" if ok else "")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
