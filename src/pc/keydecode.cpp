@@ -1,10 +1,10 @@
 #include "pc/keydecode.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
+#include "pc/ascii.h"
 #include "pc/pc.h"  // cp437_from_unicode
 
 namespace pc {
@@ -54,10 +54,6 @@ constexpr std::array<uint8_t, 95> kCharScan = {
 
 constexpr uint8_t char_scan(unsigned char c) {
     return (c >= 32 && c <= 126) ? kCharScan[c - 32] : 0;
-}
-
-bool is_letter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 template <typename Key, typename Value, std::size_t N>
@@ -513,8 +509,8 @@ std::optional<BiosKey> key_by_name(std::string_view name) {
         if (int n = function_number(rest)) return function_key(n, p.mods);
         if (rest.size() != 1) return std::nullopt;
         const unsigned char c = static_cast<unsigned char>(rest[0]);
-        if (p.mods == kCtrl && is_letter(c)) {
-            const unsigned char lower = static_cast<unsigned char>(std::tolower(c));
+        if (p.mods == kCtrl && ascii::is_letter(c)) {
+            const auto lower = static_cast<unsigned char>(ascii::lower(c));
             return BiosKey{static_cast<uint8_t>(lower - 'a' + 1), char_scan(lower)};
         }
         BiosKey key{};
