@@ -55,6 +55,9 @@ struct Placement {
 };
 Placement place_picture(int term_cols, int term_rows, CellSize cell);
 
+// The bytes that draw the frame so.
+std::string picture_bytes(const Presentation& p, const Placement& at);
+
 Detection detection();
 // Whether the terminal behind standard output can show a colour picture.
 bool terminal_has_colour();

@@ -387,15 +387,7 @@ void terminal_give_back() {
     pc::reacquire_terminal();
 }
 
-void terminal_show() {
-    if (!taken) return;
-    const pc::TermSize size = pc::terminal_size();
-    const pc::TerminalReport says = pc::terminal_report();
-    const Presentation p =
-        choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
-                            std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
-    const Placement at = place_picture(
-        size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
+std::string picture_bytes(const Presentation& p, const Placement& at) {
     std::string out = "\x1b[0m\x1b[2J";
     switch (p.pixels) {
         case PixelMode::symbols:
@@ -410,7 +402,19 @@ void terminal_show() {
             break;
     }
     out += "\x1b[0m";
-    write_all(out);
+    return out;
+}
+
+void terminal_show() {
+    if (!taken) return;
+    const pc::TermSize size = pc::terminal_size();
+    const pc::TerminalReport says = pc::terminal_report();
+    const Presentation p =
+        choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
+                            std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
+    const Placement at = place_picture(
+        size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
+    write_all(picture_bytes(p, at));
 }
 
 }  // namespace detail

@@ -56,6 +56,9 @@ class Backend {
 };
 
 std::unique_ptr<Backend> make_terminal_backend();
+// The backend in use, and the change to another (the one in use shuts down first).
+Backend& backend();
+void set_backend(std::unique_ptr<Backend> b);
 
 // Whether the terminfo database knows the terminal type, and its number of colours (-1 for
 // none); the entry is let go again.

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   gfx::gr_invalid_driver},
         StartCase{"NoTerminalBehindStdout", gfx::Detection::terminal, gfx::detect, 0,
                   gfx::gr_not_detected}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GraphicsStartUp, RegistrationTakesOnlyKnownImages) {
     EXPECT_EQ(gfx::registerfarbgidriver(&gfx::egavga_driver_image), gfx::driver_egavga);

@@ -1,8 +1,12 @@
 // How the picture is fitted to the terminal, and which way it is drawn there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gfx/internal.h"
 #include "pc/pc.h"
@@ -62,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Choice, ::testing::Values(
     TermCase{"SixelAskedInTmux",  "tmux-256color",   nullptr,     nullptr,   "/tmp/t,1,0", kSilent, gfx::Pixels::sixel, PixelMode::sixel, Colours::c256},
     TermCase{"KittyAsked",        "xterm",           nullptr,     nullptr,   nullptr, kPlainVt, gfx::Pixels::kitty, PixelMode::kitty, Colours::c256},
     TermCase{"SymbolsAsked",      "xterm-256color",  nullptr,     nullptr,   nullptr, kSixel,   gfx::Pixels::symbols, PixelMode::symbols, Colours::c256}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 using gfx::detail::cell_size;
@@ -134,6 +138,116 @@ TEST(Placement, PixelsAreAWholeMultipleOfTheFrameWhereItFits) {
         EXPECT_LE(at.pixel_row * c.ch + at.height, (c.rows - 1) * c.ch);
         EXPECT_GE(at.pixel_col, 0);
         EXPECT_LE(at.pixel_col * c.cw + at.width, c.cols * c.cw);
+    }
+}
+
+// ---- What reaches the terminal -------------------------------------------------------------
+
+class Picture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (auto& row : gfx::detail::frame)
+            for (auto& px : row) px = 0;
+        gfx::detail::labels.clear();
+    }
+};
+
+// A sixel image read back: the colour register of every pixel, width x height.
+std::vector<int> read_sixels(const std::string& bytes, int width, int height) {
+    std::vector<int> px(std::size_t(width) * height, -1);
+    std::size_t at = bytes.find("\x1bP");
+    at = bytes.find('q', at) + 1;
+    int colour = 0, x = 0, band = 0;
+    auto number = [&] {
+        int n = 0;
+        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])))
+            n = n * 10 + (bytes[at++] - '0');
+        return n;
+    };
+    auto put = [&](char c, int times) {
+        for (int t = 0; t < times; ++t, ++x)
+            for (int k = 0; k < 6; ++k)
+                if (((c - '?') >> k) & 1) {
+                    const int y = band * 6 + k;
+                    if (x < width && y < height) px[std::size_t(y) * width + x] = colour;
+                }
+    };
+    while (at < bytes.size() && bytes[at] != '\x1b') {
+        const char c = bytes[at];
+        if (c == '"') {  // raster attributes
+            ++at;
+            for (int i = 0; i < 4; ++i, ++at) number();
+            --at;
+        } else if (c == '#') {
+            ++at;
+            colour = number();
+            if (bytes[at] == ';') {  // a register's definition: not a selection
+                while (bytes[at] == ';' || std::isdigit(static_cast<unsigned char>(bytes[at])))
+                    ++at;
+            }
+            continue;
+        } else if (c == '!') {
+            ++at;
+            const int times = number();
+            put(bytes[at], times);
+        } else if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            ++band;
+        } else if (c >= '?' && c <= '~') {
+            put(c, 1);
+        }
+        ++at;
+    }
+    return px;
+}
+
+TEST_F(Picture, SixelsAreTheFramePixelForPixelAtAWholeScale) {
+    for (int y = 0; y < gfx::screen_height; ++y)
+        for (int x = 0; x < gfx::screen_width; ++x)
+            gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
+    gfx::detail::frame[3][5] = 14;  // a lone star
+    for (int scale : {1, 2}) {
+        gfx::detail::Placement at{0, 0, 80, 25, 10, 20, 640 * scale, 480 * scale};
+        const std::string bytes = gfx::detail::picture_bytes({PixelMode::sixel, Colours::c256}, at);
+        const std::vector<int> px = read_sixels(bytes, at.width, at.height);
+        int wrong = 0;
+        for (int y = 0; y < at.height; ++y)
+            for (int x = 0; x < at.width; ++x)
+                wrong +=
+                    px[std::size_t(y) * at.width + x] != gfx::detail::frame[y / scale][x / scale];
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+}
+
+TEST_F(Picture, ShrunkSixelsKeepTheStars) {
+    gfx::detail::frame[241][321] = 14;
+    gfx::detail::Placement at{0, 0, 80, 25, 6, 13, 416, 312};
+    const std::vector<int> px = read_sixels(
+        gfx::detail::picture_bytes({PixelMode::sixel, Colours::c256}, at), at.width, at.height);
+    EXPECT_EQ(std::count(px.begin(), px.end(), 14), 1);
+    EXPECT_EQ(std::count(px.begin(), px.end(), 0), at.width * at.height - 1);
+}
+
+TEST_F(Picture, AStarKeepsALitCellInEverySymbolMode) {
+    // Two pixels of one star: a lone pixel in a cell would fill a star field with dots.
+    gfx::detail::frame[240][320] = gfx::yellow;
+    gfx::detail::frame[241][321] = gfx::yellow;
+    const auto at = gfx::detail::place_picture(80, 25, {10, 20});
+    struct Mode {
+        Colours colours;
+        const char* yellow;  // the star's colour in the mode's own terms
+    };
+    for (const Mode& m : {Mode{Colours::c16, "93;"}, Mode{Colours::c256, "38;5;227;"},
+                          Mode{Colours::truecolour, "38;2;255;255;85;"}}) {
+        const std::string bytes = gfx::detail::picture_bytes({PixelMode::symbols, m.colours}, at);
+        const std::size_t dot = bytes.find("\u00b7");
+        ASSERT_NE(dot, std::string::npos) << int(m.colours);
+        EXPECT_EQ(bytes.find("\u00b7", dot + 1), std::string::npos) << "one star, one dot";
+        const std::size_t colour = bytes.rfind("\x1b[", dot);
+        EXPECT_EQ(bytes.compare(colour + 2, std::strlen(m.yellow), m.yellow), 0)
+            << int(m.colours) << ": " << bytes.substr(colour + 1, dot - colour - 1);
     }
 }
 

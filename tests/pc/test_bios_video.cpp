@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{"clamped_to_screen", true, 2, 20, 70, 200, 200},
                       ScrollCase{"single_row", false, 1, 7, 0, 7, 79},
                       ScrollCase{"inverted_does_nothing", true, 1, 9, 9, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BiosFacts, AdapterProcessorAndMultitasker) {
     EXPECT_EQ(pc::adapter(), 3);

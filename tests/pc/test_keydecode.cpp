@@ -256,4 +256,45 @@ TEST(KeyDecoder, KeyNames) {
     }
 }
 
+// What a terminal sends back to the start-up questions, as the report reads it.
+TEST(TerminalReplies, TableOfAnswers) {
+    struct Reply {
+        const char* what;
+        std::string bytes;
+        pc::TerminalReport report;
+    };
+    // clang-format off
+    const Reply replies[] = {
+        {"silence", "", {}},
+        {"xterm without sixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {true, false, false, 0, 0, 0, 0}},
+        {"xterm as a VT340", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0, 0, 0}},
+        {"class 4 is no sixel", "\x1b[?4;1;2c", {true, false, false, 0, 0, 0, 0}},
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true, 0, 0, 0, 0}},
+        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", {true, false, false, 0, 0, 0, 0}},
+        {"sizes", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62c", {true, false, false, 800, 500, 10, 20}},
+        {"keys typed among them", "ab\x1b[6;18;9tq\x1b[?63;4c\r", {true, true, false, 0, 0, 9, 18}},
+        {"cut short", "\x1b[4;500;8", {false, false, false, 0, 0, 0, 0}},
+        {"no attributes yet", "\x1b[6;20;10t", {false, false, false, 0, 0, 10, 20}},
+    };
+    // clang-format on
+    for (const Reply& r : replies) {
+        const pc::TerminalReport got = pc::parse_terminal_replies(r.bytes);
+        EXPECT_EQ(got.answered, r.report.answered) << r.what;
+        EXPECT_EQ(got.sixel, r.report.sixel) << r.what;
+        EXPECT_EQ(got.kitty, r.report.kitty) << r.what;
+        EXPECT_EQ(got.text_w, r.report.text_w) << r.what;
+        EXPECT_EQ(got.text_h, r.report.text_h) << r.what;
+        EXPECT_EQ(got.cell_w, r.report.cell_w) << r.what;
+        EXPECT_EQ(got.cell_h, r.report.cell_h) << r.what;
+    }
+}
+
+// The replies are no keys: should one arrive late, on the text screen, it is dropped.
+TEST(TerminalReplies, ALateReplyIsNoKey) {
+    for (const std::string late :
+         {"\x1b[?63;1;2;4;6;9;15;22c", "\x1b[6;20;10t", "\x1b[4;500;800t"}) {
+        EXPECT_EQ(show(decode(late)), "") << late.substr(1);
+    }
+}
+
 }  // namespace

@@ -39,19 +39,19 @@ class PtyChild {
         ws.ws_row = static_cast<unsigned short>(rows);
         if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
         tcgetattr(slave_, &before_);
-        int report[2];
-        if (pipe(report) != 0) return;
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             close(master_);
-            close(report[0]);
+            close(pipe_fds[0]);
             setsid();
             ioctl(slave_, TIOCSCTTY, 0);
-            if (how == Start::job) run_as_job(body, report[1]);
-            run(body, report[1]);
+            if (how == Start::job) run_as_job(body, pipe_fds[1]);
+            run(body, pipe_fds[1]);
         }
-        close(report[1]);
-        report_ = report[0];
+        close(pipe_fds[1]);
+        report_ = pipe_fds[0];
         fcntl(report_, F_SETFL, O_NONBLOCK);
         fcntl(master_, F_SETFL, O_NONBLOCK);
     }
