@@ -244,6 +244,10 @@ Command add_motion(CLI::App& app, Search search) {
         ->type_name("text|csv|json");
     // With a zone the dates are the zone's and every instant is also given on its clock.
     add_zone_options(cmd, a->zone);
+    // Here no zone option means Universal Time, not the system's zone.
+    cmd->get_option("--zone")->description(
+        "Hours WEST of Greenwich, added to local standard time to get Universal Time, -14 to 12 "
+        "(5 for New York, -1 for Paris); default: Universal Time");
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "
                       "mercury"

@@ -537,6 +537,15 @@ def write_report(path, res, timing, ncpu):
         f"Pluto within {st[pluto]['max']:.0f}′ (RMS {st[pluto]['rms']:.0f}′); the retrograde "
         f"mark agrees with the real motion on {100.0 * (1 - retro_bad / retro_n):.1f}% of "
         f"planet-days, every miss within {math.ceil(far_station)} days of a station.")
+    ev = res["events"]["geom"]
+    inner = [ev[("stations", b)]["worst"] for b in range(2, 5)]
+    outer = [ev[("stations", b)]["worst"] for b in range(5, 9)]
+    summary += (
+        f" The stations of `skyvane-ephem stations` fall within {max(inner):.0f} minutes of the "
+        f"reference's for Mercury to Mars and {max(outer):.0f} for Jupiter to Neptune, Pluto's "
+        f"within {ev[('stations', 9)]['worst'] / 60:.0f} hours; the Sun's and the Moon's sign "
+        f"entries within {ev[('ingresses', 0)]['worst']:.0f} and "
+        f"{ev[('ingresses', 1)]['worst']:.0f} minutes.")
 
     w("# Accuracy of the positions")
     w("")
