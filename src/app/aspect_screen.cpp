@@ -14,6 +14,7 @@
 #include "astro/names.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
+#include "gfx/wheel.h"
 #include "ui/key.h"
 #include "win/win.h"
 
@@ -35,10 +36,14 @@ using win::text_attr;
 constexpr std::uint8_t kGridText = text_attr(win::kLightGrey, win::kBlack);
 constexpr std::uint8_t kGridLabel = text_attr(win::kYellow, win::kBlack);
 constexpr std::uint8_t kGridFrameText = text_attr(win::kWhite, win::kBlack);
-constexpr std::uint8_t kHard = text_attr(win::kLightRed, win::kBlack);
-constexpr std::uint8_t kSoft = text_attr(win::kLightGreen, win::kBlack);
-constexpr std::uint8_t kMinor = text_attr(win::kLightCyan, win::kBlack);
-constexpr std::uint8_t kNone = text_attr(win::kDarkGrey, win::kBlack);
+// The aspect kinds in the colours the chart wheel draws their lines in, on black.
+constexpr std::uint8_t kind_attr(astro::AspectClass kind) {
+    return text_attr(static_cast<win::Colour>(gfx::aspect_colour(kind)), win::kBlack);
+}
+constexpr std::uint8_t kHard = kind_attr(astro::AspectClass::hard);
+constexpr std::uint8_t kSoft = kind_attr(astro::AspectClass::soft);
+constexpr std::uint8_t kMinor = kind_attr(astro::AspectClass::minor);
+constexpr std::uint8_t kNone = kind_attr(astro::AspectClass::none);
 constexpr WindowLook kGridLook =
     panel_look(kGridText, text_attr(win::kLightCyan, win::kBlack), win::kFrameDouble);
 
@@ -63,6 +68,9 @@ std::int16_t to16(long v) {
     return static_cast<std::int16_t>(v);
 }
 
+// The two charts of the grid computed last, for the wheel.
+gfx::WheelChart wheelA, wheelB;
+
 void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
     using namespace astro;
     set_start(s);
@@ -74,9 +82,11 @@ void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
     if (chartA) {
         fillplanetsA();
         convertplanetsA();
+        wheelA = gfx::wheel_chart_A(instant_text(s));
     } else {
         fillplanetsB();
         convertplanetsB();
+        wheelB = gfx::wheel_chart_B(instant_text(s));
     }
 }
 
@@ -206,26 +216,15 @@ void compute_aspects(const StartInstant& a, const Place& placeA, const StartInst
 }
 
 std::string instant_text(const StartInstant& s) {
-    const astro::ShownHour h = astro::shown_hour(s.clock, s.hours, s.morneve);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%s:%s %s zone %d%s%s", s.month, s.dayofmonth,
-                  s.year, h.hour, astro::two_digit_text(s.minutes).c_str(),
-                  astro::two_digit_text(s.seconds).c_str(), h.suffix, s.TIMEZONE,
-                  s.WAR ? " war" : "", s.SAVINGS ? " DST" : "");
-    return buf;
+    const StartInstant saved = current_start();
+    set_start(s);
+    std::string text = astro::start_instant_text(s.clock);
+    set_start(saved);
+    return text;
 }
 
 std::uint8_t aspect_attr(const char* code) {
-    for (const char* hard : {"CJN", "SQU", "OPP", "SEM", "SQD"}) {
-        if (std::strcmp(code, hard) == 0) return kHard;
-    }
-    for (const char* soft : {"SXT", "TRI"}) {
-        if (std::strcmp(code, soft) == 0) return kSoft;
-    }
-    for (const char* minor : {"SSX", "QTL", "BIQ", "INC"}) {
-        if (std::strcmp(code, minor) == 0) return kMinor;
-    }
-    return kNone;
+    return kind_attr(astro::aspect_class(code));
 }
 
 void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
@@ -302,7 +301,9 @@ void run_aspects() {
                     orb_from_answer(aspectUser.plnorb1));
 
     show_aspect_grid(a, b);
-    ui::k_read();
+    // W shows the two charts as a wheel and comes back to the grid; any other key ends it.
+    for (std::int16_t key = ui::k_read(); key == 'W' || key == 'w'; key = ui::k_read())
+        gfx::show_wheel(wheelA, &wheelB);
     win::w_remove(kAspectGrid);
 }
 

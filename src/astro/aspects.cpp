@@ -42,4 +42,20 @@ void matrixcalc() {
     }
 }
 
+AspectClass aspect_class(const char* code) {
+    struct Kind {
+        const char* code;
+        AspectClass kind;
+    };
+    static constexpr Kind kinds[] = {
+        {"CJN", AspectClass::hard},  {"SQU", AspectClass::hard},  {"OPP", AspectClass::hard},
+        {"SEM", AspectClass::hard},  {"SQD", AspectClass::hard},  {"SXT", AspectClass::soft},
+        {"TRI", AspectClass::soft},  {"SSX", AspectClass::minor}, {"QTL", AspectClass::minor},
+        {"BIQ", AspectClass::minor}, {"INC", AspectClass::minor},
+    };
+    for (const Kind& k : kinds)
+        if (std::strcmp(code, k.code) == 0) return k.kind;
+    return AspectClass::none;
+}
+
 }  // namespace astro

@@ -27,6 +27,11 @@ inline constexpr const char* kAspectCodes[12] = {"---", "CJN", "SSX", "SEM", "SX
                                                  "SQU", "TRI", "SQD", "BIQ", "INC", "OPP"};
 inline constexpr double kAspectAngles[12] = {0, 0, 30, 45, 60, 72, 90, 120, 135, 144, 150, 180};
 
+// The three kinds of aspect the screens colour apart; none for "---" and anything unknown.
+enum class AspectClass { none, hard, soft, minor };
+// Hard: CJN SQU OPP SEM SQD; soft: SXT TRI; minor: SSX QTL BIQ INC.
+AspectClass aspect_class(const char* code);
+
 // Storage of the grid: aspgrid[i][j] is the cell of chart A point i + 1 and chart B point
 // j + 1. The 225 named cells below are references into it. All start empty.
 extern char aspgrid[15][15][4];

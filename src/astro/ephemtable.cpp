@@ -94,6 +94,13 @@ Pieces header_pieces(HourClock clock) {
     return out;
 }
 
+std::string start_instant_text(HourClock clock) {
+    const ShownHour h = shown_hour(clock, hours, morneve);
+    return format("%d/%d/%d %d:%s:%s %s zone %d%s%s", month, dayofmonth, year, h.hour,
+                  two_digit_text(minutes).c_str(), two_digit_text(seconds).c_str(), h.suffix,
+                  TIMEZONE, WAR ? " war" : "", SAVINGS ? " DST" : "");
+}
+
 Pieces row_pieces() {
     Pieces out;
     out.reserve(41);

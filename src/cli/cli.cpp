@@ -131,8 +131,8 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
                          "Print the program's name and version and exit");
 
     // Every subcommand, in the order --help lists them.
-    std::vector<Command> commands = {add_table(app), add_positions(app), add_aspects(app),
-                                     add_stations(app), add_ingresses(app)};
+    std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
+                                     add_stations(app), add_ingresses(app), add_chart(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];
