@@ -1,0 +1,107 @@
+// skyvane-ephem chart: the PNG it writes, and its bad input.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result chart(std::vector<std::string> args) {
+    args.insert(args.begin(), {"skyvane-ephem", "chart"});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::vector<std::string> k1949 = {"--date", "1949-03-02", "--time", "20:06", "--zone",
+                                        "5",      "--lat",      "40:43N", "--lon", "74:00W"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+// Width and height of a PNG, or zeros when it does not decode.
+std::pair<int, int> png_size(const std::string& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {0, 0};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return {0, 0};
+    return {int(image.width), int(image.height)};
+}
+
+TEST(ChartCommand, WritesTheWheelAsAPng) {
+    const Result r = chart(with(k1949, {"--png", "-"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(png_size(r.out), std::make_pair(640, 640));
+    EXPECT_EQ(chart(with(k1949, {"--png", "-"})).out, r.out);
+    const Result later = chart({"--date", "1949-03-03", "--time", "20:06", "--zone", "5", "--lat",
+                                "40:43N", "--lon", "74:00W", "--png", "-"});
+    EXPECT_NE(later.out, r.out);
+    const Result small = chart(with(k1949, {"--size", "200", "--png", "-"}));
+    EXPECT_EQ(png_size(small.out), std::make_pair(200, 200));
+    // A second chart makes a different picture, the bi-wheel.
+    const Result two = chart(with(
+        k1949, {"--b-date", "2000-01-01", "--b-time", "12:00", "--b-zone", "0", "--png", "-"}));
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(png_size(two.out), std::make_pair(640, 640));
+    EXPECT_NE(two.out, r.out);
+}
+
+TEST(ChartCommand, BadInputIsOneLineAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "199"},    {"--size", "4001"}, {"--size", "big"},    {"--date", "1949-02-30"},
+        {"--time", "25:00"},  {"--zone", "13"},   {"--lat", "91:00N"},  {"--lon", "74:00X"},
+        {"--lat", "-40:43N"}, {"--b-date", "x"},  {"--sunorb", "wide"}, {"--colour"},
+    };
+    for (const auto& c : cases) {
+        const Result r = chart(with(with(k1949, c), {"--png", "-"}));
+        EXPECT_EQ(r.status, 2) << c[0];
+        EXPECT_EQ(r.out, "") << c[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("skyvane-ephem: ", 0), 0u) << r.err;
+    }
+}
+
+TEST(ChartCommand, AnUnwritablePathLeavesNoFile) {
+    const fs::path dir = fs::temp_directory_path() / ("skyvane-chart-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string bad = (dir / "no-such-folder" / "wheel.png").string();
+    const Result r = chart(with(k1949, {"--png", bad}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    const std::string good = (dir / "wheel.png").string();
+    ASSERT_EQ(chart(with(k1949, {"--png", good})).status, 0);
+    std::ifstream in(good, std::ios::binary);
+    EXPECT_EQ(png_size(std::string(std::istreambuf_iterator<char>(in), {})),
+              std::make_pair(640, 640));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace
