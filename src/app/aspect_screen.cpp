@@ -303,7 +303,7 @@ void run_aspects() {
     show_aspect_grid(a, b);
     // W shows the two charts as a wheel and comes back to the grid; any other key ends it.
     for (std::int16_t key = ui::k_read(); key == 'W' || key == 'w'; key = ui::k_read())
-        gfx::show_wheel(wheelA, &wheelB);
+        gfx::show_wheel(wheelA, &wheelB, [] { ui::k_read(); });
     win::w_remove(kAspectGrid);
 }
 

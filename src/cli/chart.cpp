@@ -163,7 +163,7 @@ int run_chart(const ChartArgs& c, Io& io) {
     if (show) {
         io.out.flush();
         pc::use_terminal();
-        if (!gfx::show_wheel(a, b ? &*b : nullptr))
+        if (!gfx::show_wheel(a, b ? &*b : nullptr, [] { pc::read_key(); }))
             throw SystemError(std::string("cannot show the wheel: ") +
                               gfx::grapherrormsg(gfx::gr_not_detected) + " (use --png FILE)");
     }

@@ -63,7 +63,7 @@ struct Radii {
     double label, zodiac_out, zodiac_in, inner_symbol, outer_symbol;
 };
 constexpr Radii kSingle = {0.965, 0.92, 0.78, 0.70, 0};
-constexpr Radii kDouble = {0.675, 0.64, 0.53, 0.45, 0.735};
+constexpr Radii kDouble = {0.65, 0.62, 0.51, 0.435, 0.75};
 // The aspect circle never shrinks below this.
 constexpr double kSmallestAspectCircle = 0.15;
 
@@ -204,24 +204,42 @@ void draw_zodiac(Canvas& cv, const Frame& f, const Radii& r, double asc, int pen
     }
 }
 
+// A box of pixels, and the distance from its centre to its edge along the unit direction
+// (c, s): how far out along a ray a box must sit to clear what ends there.
+struct Box {
+    double w, h;
+};
+double reach(const Box& b, double c, double s) {
+    const double along_x = std::abs(c) > 1e-9 ? b.w / 2 / std::abs(c) : 1e18;
+    const double along_y = std::abs(s) > 1e-9 ? b.h / 2 / std::abs(s) : 1e18;
+    return std::min(along_x, along_y);
+}
+
 void draw_angles(Canvas& cv, const Frame& f, const Radii& r, const WheelChart& a, int scale,
                  int pen) {
     const double asc = a.points[11];
-    for (const AngleMark& m : kAngleMarks) {
-        const double ang = astro::wheel_angle(a.points[std::size_t(m.point)], asc);
+    const double pad = 2.0 * scale, end = r.label - 0.02;
+    const Box box{16.0 * scale, 8.0 * scale};
+    // The Ascendant and the East Point can fall within a degree of each other: their labels
+    // are spread like the bodies' symbols, each mark staying on its exact degree.
+    std::vector<double> truth;
+    for (const AngleMark& m : kAngleMarks)
+        truth.push_back(astro::wheel_angle(a.points[std::size_t(m.point)], asc));
+    const std::vector<double> shown =
+        astro::spread_glyphs(truth, (box.w + pad) / (end * f.radius) / kDegree);
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const AngleMark& m = kAngleMarks[i];
         const int wide = m.point <= 12 ? 2 * pen : pen;
-        cv.line(f.x(ang, r.zodiac_in), f.y(ang, r.zodiac_in), f.x(ang, r.label - 0.02),
-                f.y(ang, r.label - 0.02), m.colour, wide);
-        const double lr = r.label + 0.01;
-        cv.centred_text(m.label, f.x(ang, lr) + 0, f.y(ang, lr), scale, m.colour);
+        cv.line(f.x(truth[i], r.zodiac_in), f.y(truth[i], r.zodiac_in), f.x(truth[i], end),
+                f.y(truth[i], end), m.colour, wide);
+        const double screen = (180.0 + shown[i]) * kDegree;
+        const double at = end + (pad + reach(box, std::cos(screen), std::sin(screen))) / f.radius;
+        cv.centred_text(m.label, f.x(shown[i], at), f.y(shown[i], at), scale, m.colour);
     }
 }
 
 // What stands on a body's ray, from the zodiac ring away: the symbol, its degree, its minute
 // and the retrograde mark, each a box of pixels.
-struct Box {
-    double w, h;
-};
 enum Row { kSymbolRow, kDegreeRow, kMinuteRow, kRetroRow, kRows };
 
 struct BodyStack {
@@ -229,12 +247,6 @@ struct BodyStack {
     double pad;
     bool with_text;
 
-    // Distance from a box's centre to its edge along the unit direction (c, s).
-    static double reach(const Box& b, double c, double s) {
-        const double along_x = std::abs(c) > 1e-9 ? b.w / 2 / std::abs(c) : 1e18;
-        const double along_y = std::abs(s) > 1e-9 ? b.h / 2 / std::abs(s) : 1e18;
-        return std::min(along_x, along_y);
-    }
     // Distances of the rows' centres from the symbol's centre along a ray at screen angle a.
     void offsets(double a, double out[kRows]) const {
         const double c = std::cos(a), s = std::sin(a);
@@ -258,7 +270,7 @@ double stack_depth(const BodyStack& st) {
         st.offsets(k * kDegree, off);
         const int last = st.rows() - 1;
         const double c = std::cos(k * kDegree), s = std::sin(k * kDegree);
-        worst = std::max(worst, off[last] + BodyStack::reach(st.box[last], c, s));
+        worst = std::max(worst, off[last] + reach(st.box[last], c, s));
     }
     return worst;
 }
@@ -501,7 +513,8 @@ void single_keys() {
 
 }  // namespace
 
-bool show_wheel(const WheelChart& a, const WheelChart* b) {
+bool show_wheel(const WheelChart& a, const WheelChart* b,
+                const std::function<void()>& wait_for_key) {
     registerfarbgidriver(&egavga_driver_image);
     int16_t driver = detect, mode = 0;
     initgraph(&driver, &mode, "");
@@ -516,7 +529,7 @@ bool show_wheel(const WheelChart& a, const WheelChart* b) {
                 putpixel(int16_t(left + x), int16_t(y), int16_t(pic.at(x, y)));
     present();
     single_keys();
-    pc::read_key();
+    wait_for_key();
     restore_modes();
     closegraph();
     return true;

@@ -41,21 +41,21 @@ apptest::ProgramRun run_observed(const std::vector<std::string>& keys) {
 
 TEST(WheelKey, ShowsTheWheelAndGivesTheGridBackUnchanged) {
     apptest::set_tz("UTC");
-    // c: the aspect form; Esc: the grid; W: the wheel; x: ends the wheel (read on the graphics
-    // screen, so no text screen is kept for it); y: back to the menu; Ctrl-Q quits.
+    // c: the aspect form; Esc: the grid; W: the wheel; x: ends the wheel; y: back to the menu;
+    // Ctrl-Q quits.
     const apptest::ProgramRun run = run_observed({"c", "Esc", "W", "x", "y", "Ctrl-Q"});
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.screens.size(), 5u);
+    ASSERT_EQ(run.screens.size(), 6u);
     EXPECT_EQ(seen.wheels, 1);
     const int with_wheel = seen.presents;
 
     const apptest::Screen& before = run.screens[2];
-    const apptest::Screen& after = run.screens[3];
+    const apptest::Screen& after = run.screens[4];
     EXPECT_TRUE(before.contains("PRESS ANY KEY FOR MENU"));
     EXPECT_EQ(after.rows, before.rows);
     EXPECT_EQ(after.attrs, before.attrs);
     // y left the grid for the menu, as any key but W does.
-    EXPECT_FALSE(run.screens[4].contains("PRESS ANY KEY FOR MENU"));
+    EXPECT_FALSE(run.screens[5].contains("PRESS ANY KEY FOR MENU"));
     EXPECT_TRUE(apptest::no_windows_left());
 
     // Without W the same run shows one graphics screen fewer, and no wheel.

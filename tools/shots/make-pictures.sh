@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Writes the documentation's pictures of every screen, each from a fresh run of the real
-# program on the headless backend with a fixed clock, so that every run gives the same files.
+# program on the headless backend with a fixed clock, and the chart wheels from fixed instants,
+# so that every run gives the same files.
 #
-#     bash tools/shots/make-pictures.sh BUILD/tools/shots/skyvane-shots docs
+#     bash tools/shots/make-pictures.sh BUILD/tools/shots/skyvane-shots BUILD/skyvane-ephem docs
 #
 # (`cmake --build BUILD --target pictures` runs exactly this.)
 set -euo pipefail
-shots=${1:?usage: make-pictures.sh SKYVANE-SHOTS DOCS-DIR}
-docs=${2:?usage: make-pictures.sh SKYVANE-SHOTS DOCS-DIR}
+usage="usage: make-pictures.sh SKYVANE-SHOTS SKYVANE-EPHEM DOCS-DIR"
+shots=${1:?$usage}
+ephem=${2:?$usage}
+docs=${3:?$usage}
 mkdir -p "$docs"
 
 # 2000-01-01 12:00:00 in Greenwich time: chart A of the aspect grid when no table came first.
@@ -26,6 +29,14 @@ take --screen "$docs/screen-table.png" u Esc
 take --screen "$docs/screen-aspect-form.png" c
 take --screen "$docs/screen-aspects.png" c Esc
 
-for f in title closing screen-menu screen-form screen-table screen-aspect-form screen-aspects; do
+# The wheel of the table's default start, in New York; then the bi-wheel of the aspect grid's
+# two charts (chart B outside), as W on the grid shows it.
+"$ephem" chart --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W \
+    --png "$docs/wheel.png"
+"$ephem" chart --date 2000-01-01 --time 12:00 --zone 0 \
+    --b-date 1949-03-02 --b-time 20:06 --b-zone 5 --png "$docs/wheel-bi.png"
+
+for f in title closing screen-menu screen-form screen-table screen-aspect-form screen-aspects \
+    wheel wheel-bi; do
     echo "$docs/$f.png"
 done
