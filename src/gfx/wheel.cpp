@@ -349,7 +349,7 @@ WheelChart wheel_chart_B(std::string title) {
     return chart_from(astro::chartB, std::move(title));
 }
 
-WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b) {
+WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b, int title_pitch) {
     size = std::clamp(size, kWheelMinSize, kWheelMaxSize);
     Canvas cv(size);
     // Text and lines grow with the picture in whole pixels, so that they stay crisp.
@@ -360,10 +360,15 @@ WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b) {
     std::vector<std::string> titles;
     titles.push_back(b ? "A: " + a.title : a.title);
     if (b) titles.push_back("B: " + b->title);
-    const int line_h = 10 * scale;
+    const int line_h = std::max(title_pitch, kTitlePitch) * scale;
     const int title_h = 4 * scale + line_h * int(titles.size());
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        cv.text(titles[i], 4 * scale, 2 * scale + int(i) * line_h, scale, kTitleColour);
+    WheelPicture pic;
+    pic.size = size;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const int top = 2 * scale + int(i) * line_h;
+        cv.text(titles[i], 4 * scale, top, scale, kTitleColour);
+        if (scale == 1) pic.titles.push_back({4, top, kTitleColour, titles[i]});
+    }
     const double room = size - title_h;
     const Frame f{size / 2.0, title_h + room / 2.0, room / 2.0 - 2.0 * scale};
     const Radii& r = b ? kDouble : kSingle;
@@ -379,8 +384,6 @@ WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b) {
     outer.with_text = outer.with_text && inner.with_text;
     const double aspect = r.inner_symbol - stack_depth(inner) / f.radius - symbol_half / 2;
 
-    WheelPicture pic;
-    pic.size = size;
     draw_zodiac(cv, f, r, asc, pen);
     cv.circle(f.cx, f.cy, aspect * f.radius, kRingColour, pen);
 
@@ -520,13 +523,22 @@ bool show_wheel(const WheelChart& a, const WheelChart* b,
     initgraph(&driver, &mode, "");
     if (graphresult() != gr_ok) return false;
     // The screen is 4:3; the wheel takes its full height in the middle.
-    const WheelPicture pic = draw_wheel(screen_height, a, b);
+    // A text row of the terminal is a 25th of the screen: the title lines keep a row each.
+    const WheelPicture pic = draw_wheel(screen_height, a, b, screen_height / 24);
     const int left = (screen_width - pic.size) / 2;
     setviewport(0, 0, int16_t(screen_width - 1), int16_t(screen_height - 1), 1);
     for (int y = 0; y < pic.size; ++y)
         for (int x = 0; x < pic.size; ++x)
             if (pic.at(x, y) != black)
                 putpixel(int16_t(left + x), int16_t(y), int16_t(pic.at(x, y)));
+    // The title again as text, so that a terminal showing block symbols can write it legibly
+    // over the picture; the pixels are the same.
+    settextstyle(font_default, dir_horizontal, 1);
+    settextjustify(just_left, just_top);
+    for (const WheelPicture::Text& t : pic.titles) {
+        setcolor(t.colour);
+        outtextxy(int16_t(left + t.left), int16_t(t.top), t.text.c_str());
+    }
     present();
     single_keys();
     wait_for_key();

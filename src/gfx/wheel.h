@@ -55,17 +55,27 @@ WheelChart wheel_chart_A(std::string title);
 WheelChart wheel_chart_B(std::string title);
 
 struct WheelPicture {
+    // A line of text drawn in the 8 x 8 face at scale 1, top left at (left, top).
+    struct Text {
+        int left, top;
+        int16_t colour;
+        std::string text;
+    };
     int size = 0;
     std::vector<uint8_t> pixels;           // PC colour numbers, row by row
     std::vector<astro::AspectLine> lines;  // the aspect lines drawn
     std::vector<double> inner, outer;      // display angles of the bodies' symbols
+    std::vector<Text> titles;              // the title lines, when drawn at scale 1
     int at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(size) + x]; }
 };
 
 // Draws chart A, with chart B as an outer ring when b is given (a bi-wheel). The aspect lines
 // are those of the aspect grid computed last (matrixcalc): for one chart, chart A against
-// itself; for two, chart A against chart B. size must be within the limits above.
-WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b);
+// itself; for two, chart A against chart B. size must be within the limits above. The title
+// lines stand title_pitch pixels apart (times the text scale), at least kTitlePitch.
+inline constexpr int kTitlePitch = 10;
+WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b,
+                        int title_pitch = kTitlePitch);
 
 // The picture as a 4-bit PNG with the PC palette; empty if the encoder failed. The same
 // picture always gives the same bytes.
