@@ -215,14 +215,6 @@ void compute_aspects(const StartInstant& a, const Place& placeA, const StartInst
     astro::juldate = savedJuldate;
 }
 
-std::string instant_text(const StartInstant& s) {
-    const StartInstant saved = current_start();
-    set_start(s);
-    std::string text = astro::start_instant_text(s.clock);
-    set_start(saved);
-    return text;
-}
-
 std::uint8_t aspect_attr(const char* code) {
     return kind_attr(astro::aspect_class(code));
 }

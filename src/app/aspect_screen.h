@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "astro/ephemtable.h"
 #include "ui/field.h"
 
 namespace app {
@@ -62,7 +63,7 @@ void compute_aspects(const StartInstant& a, const Place& placeA, const StartInst
                      const Place& placeB, double sunOrb, double planetOrb);
 
 // "3/2/1949 8:06:00 PM zone 5" (with " war" and " DST" when set).
-std::string instant_text(const StartInstant& s);
+using astro::instant_text;
 
 // The colour of a grid code: hard, soft and minor aspects, and the dimmed "---".
 std::uint8_t aspect_attr(const char* code);

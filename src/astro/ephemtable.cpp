@@ -6,6 +6,7 @@
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/start.h"
 #include "astro/zodiac.h"
 
 namespace astro {
@@ -94,11 +95,11 @@ Pieces header_pieces(HourClock clock) {
     return out;
 }
 
-std::string start_instant_text(HourClock clock) {
-    const ShownHour h = shown_hour(clock, hours, morneve);
-    return format("%d/%d/%d %d:%s:%s %s zone %d%s%s", month, dayofmonth, year, h.hour,
-                  two_digit_text(minutes).c_str(), two_digit_text(seconds).c_str(), h.suffix,
-                  TIMEZONE, WAR ? " war" : "", SAVINGS ? " DST" : "");
+std::string instant_text(const StartInstant& s) {
+    const ShownHour h = shown_hour(s.clock, s.hours, s.morneve);
+    return format("%d/%d/%d %d:%s:%s %s zone %d%s%s", s.month, s.dayofmonth, s.year, h.hour,
+                  two_digit_text(s.minutes).c_str(), two_digit_text(s.seconds).c_str(), h.suffix,
+                  s.TIMEZONE, s.WAR ? " war" : "", s.SAVINGS ? " DST" : "");
 }
 
 Pieces row_pieces() {

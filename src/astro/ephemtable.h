@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/globals.h"
+#include "astro/start.h"
 
 namespace astro {
 
@@ -67,9 +68,9 @@ std::string two_digit_text(int value);
 // and morneve: "Start Day is " "%d/%d/%d" "  Time is " "%d:%s:%s %s".
 Pieces header_pieces(HourClock clock);
 
-// The start globals as one instant, the way the aspect screen and the chart wheel title it:
+// An instant the way the aspect screen and the chart wheel title it:
 // "3/2/1949 8:06:00 PM zone 5", with " war" and " DST" when those are in force.
-std::string start_instant_text(HourClock clock);
+std::string instant_text(const StartInstant& s);
 
 // One table row from dayofmonth, the chart A sign forms of the ten bodies and the retrograde
 // flags: the day field, then per body degrees, sign, minutes and the "R" mark. Assumes

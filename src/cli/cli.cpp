@@ -67,6 +67,15 @@ constexpr const char* kFooter = R"(Commands:
   ingresses  Every instant at which a body enters a sign, either way (a retrograde planet
              re-enters the sign it left); kind is the motion at the crossing and sign the
              sign entered. Options as for stations; --body also takes Sun and Moon.
+  chart      The chart wheel as a picture: the zodiac with the Ascendant on the left, the
+             bodies at their degrees, the aspects across the centre.
+             --date, --time, --zone ... and --lat, --lon   chart A, as for table
+             --b-date, --b-time ... --b-lat, --b-lon       chart B, drawn as an outer ring
+             --sunorb S, --plnorb P   orbs as for aspects (default 5 and 3)
+             --png FILE          write a PNG ("-": standard output)
+             --show              show it in the terminal until a key is pressed (the
+                                 default when standard output is a terminal)
+             --size N            width and height in pixels, 200 to 4000 (default 640)
 
 Start options:
   --date YYYY-MM-DD   the day (default: today)
@@ -109,6 +118,8 @@ Examples:
   skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz America/New_York
       --a-lat 40:43N --a-lon 74:00W --b-date 1990-07-14 --b-time 21:30 --b-tz Europe/Paris
   skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 --plnorb 6
+  skyvane-ephem chart --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W \
+      --png wheel.png
 )";
 
 // A value given empty (--date '', --zone=) is bad input, not "not given": the command would

@@ -59,6 +59,12 @@ TEST(ChartCommand, WritesTheWheelAsAPng) {
     const Result later = chart({"--date", "1949-03-03", "--time", "20:06", "--zone", "5", "--lat",
                                 "40:43N", "--lon", "74:00W", "--png", "-"});
     EXPECT_NE(later.out, r.out);
+    // The start options are table's: the zone by name gives the same instant and picture.
+    const Result named =
+        chart({"--date", "1949-03-02", "--time", "20:06", "--tz", "America/New_York", "--lat",
+               "40:43N", "--lon", "74:00W", "--png", "-"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, r.out);
     const Result small = chart(with(k1949, {"--size", "200", "--png", "-"}));
     EXPECT_EQ(png_size(small.out), std::make_pair(200, 200));
     // A second chart makes a different picture, the bi-wheel.
