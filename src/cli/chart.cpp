@@ -106,10 +106,13 @@ Command add_chart(CLI::App& app) {
     auto c = std::make_shared<ChartArgs>();
     CLI::App* chart = app.add_subcommand(
         "chart", "The chart wheel of one instant, or of two as a bi-wheel, as a PNG or on screen.");
+    chart->option_defaults()->group("Chart A (default: now)");
     add_start_options(chart, c->a_start);
     add_place_options(chart, c->a_place);
+    chart->option_defaults()->group("Chart B (the outer ring, when any of these is given)");
     add_start_options(chart, c->b_start, "b-");
     add_place_options(chart, c->b_place, "b-");
+    chart->option_defaults()->group("Options");
     chart->add_option("--sunorb", c->sunorb, "Orb of the Sun and Moon pairs (default 5)")
         ->type_name("S");
     chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs (default 3)")->type_name("P");

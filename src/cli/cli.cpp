@@ -69,8 +69,8 @@ constexpr const char* kFooter = R"(Commands:
              sign entered. Options as for stations; --body also takes Sun and Moon.
   chart      The chart wheel as a picture: the zodiac with the Ascendant on the left, the
              bodies at their degrees, the aspects across the centre.
-             --date, --time, --zone ... and --lat, --lon   chart A, as for table
-             --b-date, --b-time ... --b-lat, --b-lon       chart B, drawn as an outer ring
+             --date, --time, --tz ... --lat, --lon   chart A: the start and place options
+             --b-date, --b-time ... --b-lon          chart B, drawn as an outer ring
              --sunorb S, --plnorb P   orbs as for aspects (default 5 and 3)
              --png FILE          write a PNG ("-": standard output)
              --show              show it in the terminal until a key is pressed (the
