@@ -1,8 +1,8 @@
 #include "gfx/wheel.h"
 
 #include <png.h>
+#include <poll.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "astro/planets.h"
 #include "astro/zodiac.h"
+#include "gfx/internal.h"
 #include "gfx_font_bitmap.h"
 #include "gfx_font_symbols.h"
 #include "pc/pc.h"
@@ -486,32 +487,29 @@ bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& b
 
 namespace {
 
-// While the picture waits for its key the terminal must hand over single key presses without
-// echoing them; the window system's own terminal mode is not active in graphics mode.
-struct termios saved_modes;
-bool modes_saved = false;
-
-void restore_modes() {
-    if (modes_saved) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
-        modes_saved = false;
+// One key typed on the picture screen of a real terminal. The platform layer drops what is
+// typed while a picture holds the terminal (the title screen wants no keys), so the wheel reads
+// the terminal itself: the first bytes that come, and what follows them at once (the rest of
+// an escape sequence). Between polls the platform layer presents, which is where it acts on
+// Ctrl-C, Ctrl-Z and a resized terminal.
+void terminal_key() {
+    for (;;) {
+        struct pollfd in {
+            STDIN_FILENO, POLLIN, 0
+        };
+        const int n = ::poll(&in, 1, 200);
+        if (n > 0) break;
+        if (n < 0 && errno != EINTR) return;
+        pc::present();
     }
-}
-
-void single_keys() {
-    if (pc::is_headless() || !::isatty(STDIN_FILENO)) return;
-    if (::tcgetattr(STDIN_FILENO, &saved_modes) != 0) return;
-    static bool once = false;
-    if (!once) {
-        once = true;
-        std::atexit(restore_modes);
-    }
-    struct termios raw = saved_modes;
-    raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
-    raw.c_iflag &= tcflag_t(~(IXON | ICRNL));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    modes_saved = ::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    char buf[64];
+    do {
+        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;  // the terminal went away
+        struct pollfd more {
+            STDIN_FILENO, POLLIN, 0
+        };
+        if (::poll(&more, 1, 30) <= 0) return;
+    } while (true);
 }
 
 }  // namespace
@@ -540,9 +538,10 @@ bool show_wheel(const WheelChart& a, const WheelChart* b,
         outtextxy(int16_t(left + t.left), int16_t(t.top), t.text.c_str());
     }
     present();
-    single_keys();
-    wait_for_key();
-    restore_modes();
+    if (pc::is_headless() || detail::detection() == Detection::offscreen)
+        wait_for_key();
+    else
+        terminal_key();
     closegraph();
     return true;
 }

@@ -86,9 +86,9 @@ bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& b
                           std::string* error);
 
 // Shows the wheel on the graphics screen the way the title screen is shown (graphics on, the
-// picture, then text mode back) and, in between, calls wait_for_key, which reads one key
-// through whatever keyboard layer the caller uses; the terminal hands over single key presses
-// meanwhile. False when no graphics screen could be started; the terminal is then untouched.
+// picture, then text mode back) and waits for one key in between: headless (and off screen)
+// through wait_for_key, the caller's keyboard layer; on a real terminal from the terminal
+// itself. False when no graphics screen could be started; the terminal is then untouched.
 bool show_wheel(const WheelChart& a, const WheelChart* b,
                 const std::function<void()>& wait_for_key);
 
