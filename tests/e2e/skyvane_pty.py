@@ -243,6 +243,19 @@ def test_queries_silent():
 
 def ctrl_c(where):
     with FakeTerminal() as t:
+        if where == "title":
+            # The title is up once its picture was written after the questions.
+            t.wait_for(lambda: t.asked and b"\x1b[0m\x1b[2J\x1b[" in t.out[t.out.find(b"\x1b[c"):],
+                       "the title")
+            check(t.modes()[3] & termios.ECHO == 0, "keys are echoed onto the title")
+            mark = len(t.out)
+            t.send(b"x\x03")
+            status = t.wait_exit(30)
+            check(status == 130, "Ctrl-C on the title: status %s" % status)
+            check(MENU not in t.out, "the menu came after Ctrl-C")
+            check(b"x" not in t.out[mark:], "a key was echoed onto the title")
+            given_back(t, "Ctrl-C on the title")
+            return
         t.wait_bytes(MENU, "the menu")
         t.quiet()
         if where == "form":
@@ -261,6 +274,10 @@ def ctrl_c(where):
         status = t.wait_exit(30)
         check(status in (130, -signal.SIGINT), "Ctrl-C in the %s: status %s" % (where, status))
         given_back(t, "Ctrl-C in the " + where)
+
+
+def test_ctrl_c_title():
+    ctrl_c("title")
 
 
 def test_ctrl_c_menu():
@@ -351,6 +368,7 @@ TESTS = {
     "queries_plain": test_queries_plain,
     "queries_kitty": test_queries_kitty,
     "queries_silent": test_queries_silent,
+    "ctrl_c_title": test_ctrl_c_title,
     "ctrl_c_menu": test_ctrl_c_menu,
     "ctrl_c_form": test_ctrl_c_form,
     "ctrl_c_table": test_ctrl_c_table,
