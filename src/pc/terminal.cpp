@@ -71,13 +71,19 @@ void wake() {
     }
 }
 
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
 void on_signal(int sig) {
     if (!g_held) {
         // Nothing of ours to undo: the signal's own action, at once.
-        if (sig == SIGTSTP) {
-            kill(getpid(), SIGSTOP);
-            return;
-        }
+        // (A stop takes effect when the handler returns; SIGCONT puts the handler back.)
         signal(sig, SIG_DFL);
         raise(sig);
         return;
@@ -88,6 +94,7 @@ void on_signal(int sig) {
 }
 
 void on_cont(int) {
+    install(SIGTSTP, on_signal, 0);
     g_cont = 1;
     wake();
 }
@@ -110,15 +117,6 @@ void on_fatal_signal(int sig) {
     emergency_restore();
     signal(sig, SIG_DFL);
     raise(sig);
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = flags;
-    sigaction(sig, &sa, nullptr);
 }
 
 // The signals that end the program and the one that stops it.
