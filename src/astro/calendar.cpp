@@ -7,6 +7,10 @@
 
 namespace astro {
 
+// The parameters carry the names of the start globals the callers fill them from, so that the
+// formula reads as written; inside, the globals themselves are never used.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 double caljuldt2(double month, double day, double year, int hours, int minutes, int seconds,
                  int morneve, int TIMEZONE, int WAR, int SAVINGS) {
     // Time of day.
@@ -28,5 +32,6 @@ double caljuldt2(double month, double day, double year, int hours, int minutes, 
     juldate = jd1 - jd2 - jd3 + jd4 + jd5 + jd6;
     return juldate;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace astro

@@ -65,13 +65,13 @@ std::string plain_text(const Pieces& pieces) {
     return out;
 }
 
-ShownHour shown_hour(HourClock clock, int hours, int morneve) {
-    if (clock == HourClock::typed12) return {hours, morneve == 1 ? "PM" : "AM"};
+ShownHour shown_hour(HourClock clock, int hour, int evening) {
+    if (clock == HourClock::typed12) return {hour, evening == 1 ? "PM" : "AM"};
     // The original rule called noon "12 AM"; noon is PM on every clock.
-    if (hours == 0) return {12, "AM"};
-    if (hours < 12) return {hours, "AM"};
-    if (hours == 12) return {12, "PM"};
-    return {hours - 12, "PM"};
+    if (hour == 0) return {12, "AM"};
+    if (hour < 12) return {hour, "AM"};
+    if (hour == 12) return {12, "PM"};
+    return {hour - 12, "PM"};
 }
 
 std::string two_digit_text(int value) {

@@ -58,8 +58,8 @@ struct ShownHour {
 };
 
 // The hour and suffix the header shows. 24-hour: 0 is 12 AM, 1 to 11 AM, 12 is 12 PM, 13 to
-// 23 are 1 to 11 PM. Typed: the typed hour, "PM" when morneve is 1, otherwise "AM".
-ShownHour shown_hour(HourClock clock, int hours, int morneve);
+// 23 are 1 to 11 PM. Typed: the typed hour, "PM" when evening (morneve) is 1, otherwise "AM".
+ShownHour shown_hour(HourClock clock, int hour, int evening);
 
 // Minutes or seconds as header text: at least two digits, a "0" put in front below 10.
 std::string two_digit_text(int value);
