@@ -42,13 +42,15 @@ namespace {
 constexpr char kPixelsEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char kPixelsLeave[] = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
 
-// The questions of terminal_report(), Device Attributes last: nearly every terminal answers
-// it, so its reply marks the end of the others'.
+// The kitty graphics query draws nothing where it is understood; the Linux console does not
+// know the string it comes in and would print its text, so it is not asked there.
+constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// The other questions of terminal_report(), Device Attributes last: nearly every terminal
+// answers it, so its reply marks the end of the others'.
 constexpr char kQueries[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a query that draws nothing
-    "\x1b[14t"                                    // text area in pixels
-    "\x1b[16t"                                    // one cell in pixels
-    "\x1b[c";                                     // Primary Device Attributes
+    "\x1b[14t"  // text area in pixels
+    "\x1b[16t"  // one cell in pixels
+    "\x1b[c";   // Primary Device Attributes
 constexpr int kQueryDeadlineMs = 100;
 
 // ---- State the signal handlers may touch ---------------------------------------------------
@@ -630,7 +632,11 @@ class TerminalBackend final : public detail::Backend {
     void ask_terminal() {
         if (!isatty(STDOUT_FILENO) || !isatty(kTty)) return;
         hold_pictures();
-        write_all(kQueries, sizeof kQueries - 1);
+        const char* term = std::getenv("TERM");
+        const bool console = term && std::strncmp(term, "linux", 5) == 0;
+        std::string ask = console ? "" : kKittyQuery;
+        ask += kQueries;
+        write_all(ask.data(), ask.size());
         std::string replies;
         const uint64_t end = now_ms() + kQueryDeadlineMs;
         for (uint64_t now = now_ms(); now < end; now = now_ms()) {

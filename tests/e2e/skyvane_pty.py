@@ -199,13 +199,13 @@ def no_reply_shown(t):
 # ---- tests -----------------------------------------------------------------------------------
 
 
-def queries(kind):
+def queries(kind, env=None, asked=("cell", "da1", "kitty", "text")):
     """The questions are asked once, before the title; the title is drawn the way the answers
     allow; no answer shows; the menu takes no answer as a key (F10 quits from item 1)."""
-    with FakeTerminal(kind) as t:
+    with FakeTerminal(kind, env=env) as t:
         t.wait_bytes(MENU, "the menu")
         t.quiet()
-        check(sorted(t.asked) == ["cell", "da1", "kitty", "text"], "asked: %r" % t.asked)
+        check(sorted(t.asked) == list(asked), "asked: %r" % t.asked)
         check(t.out.find(b"\x1b[c") < t.out.find(b"\x1b[?1049h\x1b[?25l") or
               t.out.find(b"\x1b[c") < t.out.find(MENU), "asked after the title")
         title = t.out[: t.out.find(MENU)]
@@ -239,6 +239,11 @@ def test_queries_kitty():
 
 def test_queries_silent():
     queries("silent")
+
+
+def test_queries_console():
+    # The Linux console would print the kitty query's text: it is not asked.
+    queries("plain", {"TERM": "linux"}, ("cell", "da1", "text"))
 
 
 def ctrl_c(where):
@@ -368,6 +373,7 @@ TESTS = {
     "queries_plain": test_queries_plain,
     "queries_kitty": test_queries_kitty,
     "queries_silent": test_queries_silent,
+    "queries_console": test_queries_console,
     "ctrl_c_title": test_ctrl_c_title,
     "ctrl_c_menu": test_ctrl_c_menu,
     "ctrl_c_form": test_ctrl_c_form,
