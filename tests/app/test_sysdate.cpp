@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "../date/scoped_tz.h"
 #include "app/app.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
@@ -13,22 +14,6 @@
 #include "harness.h"
 
 namespace {
-
-std::time_t utc(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return timegm(&tm);
-}
-
-// The Julian date (UT days) of an instant.
-double julian(std::time_t t) {
-    return static_cast<double>(t) / 86400.0 + 2440587.5;
-}
 
 // The Julian date caljuldt2 makes of the start globals getsysdate left.
 double juldate_of_start() {
@@ -54,8 +39,8 @@ TEST_F(SysDate, GetsysdateInTheRepeatedHour) {
         std::time_t t;
         int savings;
     } cases[] = {
-        {utc(2026, 11, 1, 5, 30, 0), 1},  // 1:30 EDT
-        {utc(2026, 11, 1, 6, 30, 0), 0},  // 1:30 EST
+        {utc_time(2026, 11, 1, 5, 30, 0), 1},  // 1:30 EDT
+        {utc_time(2026, 11, 1, 6, 30, 0), 0},  // 1:30 EST
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.savings);
@@ -73,7 +58,7 @@ TEST_F(SysDate, GetsysdateInTheRepeatedHour) {
         EXPECT_EQ(astro::WAR, 0);
         EXPECT_EQ(astro::morneve, 0);
         EXPECT_EQ(app::startClock, astro::HourClock::system24);
-        EXPECT_NEAR(juldate_of_start(), julian(c.t), 1e-8);
+        EXPECT_NEAR(juldate_of_start(), julian_of(c.t), 1e-8);
     }
 }
 
@@ -81,7 +66,7 @@ TEST_F(SysDate, GetsysdateInTheRepeatedHour) {
 // the start is the first reading alone, the old day with its own time.
 TEST_F(SysDate, GetsysdateAcrossMidnight) {
     apptest::set_tz("Europe/Berlin");
-    const std::time_t before = utc(1999, 12, 31, 22, 59, 59);  // 23:59:59 CET
+    const std::time_t before = utc_time(1999, 12, 31, 22, 59, 59);  // 23:59:59 CET
     std::vector<std::time_t> readings;
     cal::set_clock_source([&readings, before] {
         std::timespec ts{};
@@ -100,7 +85,7 @@ TEST_F(SysDate, GetsysdateAcrossMidnight) {
     EXPECT_EQ(astro::seconds, 59);
     EXPECT_EQ(astro::TIMEZONE, -1);
     EXPECT_EQ(astro::SAVINGS, 0);
-    EXPECT_NEAR(juldate_of_start(), julian(before), 1e-8);
+    EXPECT_NEAR(juldate_of_start(), julian_of(before), 1e-8);
 
     // The next reading is the new day, whole.
     app::getsysdate();
@@ -111,7 +96,7 @@ TEST_F(SysDate, GetsysdateAcrossMidnight) {
     EXPECT_EQ(astro::hours, 0);
     EXPECT_EQ(astro::minutes, 0);
     EXPECT_EQ(astro::seconds, 0);
-    EXPECT_NEAR(juldate_of_start(), julian(before + 1), 1e-8);
+    EXPECT_NEAR(juldate_of_start(), julian_of(before + 1), 1e-8);
 }
 
 }  // namespace

@@ -11,33 +11,22 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using clitest::Result;
+using clitest::with;
 
 Result chart(std::vector<std::string> args) {
-    args.insert(args.begin(), {"skyvane-ephem", "chart"});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
+    args.insert(args.begin(), "chart");
+    return clitest::run_tool(args);
 }
 
 const std::vector<std::string> k1949 = {"--date", "1949-03-02", "--time", "20:06", "--zone",
                                         "5",      "--lat",      "40:43N", "--lon", "74:00W"};
-
-std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 // Width and height of a PNG, or zeros when it does not decode.
 std::pair<int, int> png_size(const std::string& bytes) {

@@ -21,29 +21,13 @@
 #include "cli/cli.h"
 #include "cli/quote.h"
 #include "date/sccdate.h"
+#include "tool_run.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run_tool(const std::vector<std::string>& args, const std::string& input = "") {
-    std::vector<const char*> argv{"skyvane-ephem"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream s(text);
-    for (std::string line; std::getline(s, line);) lines.push_back(line);
-    return lines;
-}
+using clitest::lines_of;
+using clitest::Result;
+using clitest::run_tool;
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> parts;

@@ -11,37 +11,20 @@
 
 #include "astro/motion.h"
 #include "cli/cli.h"
+#include "tool_run.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using clitest::lines_of;
+using clitest::Result;
+using clitest::with;
 
 Result run(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{"skyvane-ephem"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream s(text);
-    for (std::string line; std::getline(s, line);) lines.push_back(line);
-    return lines;
+    return clitest::run_tool(args);
 }
 
 const std::vector<std::string> kMercury2027 = {"stations",   "--from", "2027-01-01", "--to",
                                                "2027-12-31", "--body", "mercury"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 // The UT minute of a Julian date, worked out here from the day count.
 std::string utc_of(double jd) {

@@ -13,39 +13,13 @@
 #include "astro/start.h"
 #include "cli/cli.h"
 #include "date/sccdate.h"
+#include "tool_run.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run_tool(std::vector<std::string> args) {
-    std::vector<const char*> argv{"skyvane-ephem"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
-    a.insert(a.end(), more.begin(), more.end());
-    return a;
-}
-
-// The Julian date of a Universal Time, from the Unix epoch (JD 2440587.5).
-double jd_of_utc(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return 2440587.5 + static_cast<double>(timegm(&tm)) / 86400.0;
-}
+using clitest::Result;
+using clitest::run_tool;
+using clitest::with;
 
 struct ZoneCase {
     const char* what;
