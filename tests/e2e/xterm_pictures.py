@@ -23,6 +23,8 @@ DEADLINE = 90.0  # generous: two busy cores
 # registers come within a step or two of them.
 LEVEL = bytes(min(3, (v + 42) // 85) for v in range(256))
 
+# The font (fonts-dejavu-core) makes cells of 13 x 27 pixels: 80 x 25 of them hold the frame
+# once, so every pixel of it stays one.
 XTERM = ["-fa", "DejaVu Sans Mono", "-fs", "16", "-geometry", "80x25+0+0", "-bg", "black",
          "-fg", "white", "-xrm", "XTerm*allowWindowOps: true"]
 SIXEL = ["-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
