@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "astro/globals.h"
 #include "date/now.h"
+#include "gfx/gfx.h"
 #include "pc/pc.h"
 #include "ui/key.h"
 #include "ui/menu.h"
@@ -100,6 +101,7 @@ int terminal_main() {
 void reset_state() {
     win::reset();
     ui::reset();
+    gfx::reset();
     lastChoice = kInitialChoice;
     lastTableStart.reset();
     reset_entry_screen();

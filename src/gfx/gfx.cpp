@@ -538,6 +538,17 @@ namespace {
 uint32_t rand_next = 1;
 }
 
+void reset() {
+    // The present observer is the watcher's, not the program's: it outlives a fresh start.
+    const auto observer = st.observer;
+    st = State{};
+    st.observer = observer;
+    std::memset(frame, 0, sizeof frame);
+    detail::frame_dirty = false;
+    detail::labels.clear();
+    rand_next = 1;
+}
+
 void srand(unsigned seed) {
     rand_next = seed;
 }

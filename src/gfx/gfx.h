@@ -108,6 +108,12 @@ void present();
 // when the program waits.
 void delay(unsigned ms);
 
+// Everything as at program start: graphics off, no driver or font registered, the drawing
+// settings at their initial values, an empty frame, the generator unseeded (a present observer
+// stays). The terminal is not touched, so call it with graphics closed (tests, and a program that
+// starts over).
+void reset();
+
 // The C library's portable generator (15-bit results, 0 to 32767), so that a seeded star field
 // is the same on every machine.
 void srand(unsigned seed);

@@ -26,6 +26,7 @@ class Graphics : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::use_headless();
+        gfx::reset();
         gfx::force_detection(gfx::Detection::offscreen);
         register_all();
         int16_t driver = gfx::detect, mode = 0;

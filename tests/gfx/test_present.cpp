@@ -145,11 +145,7 @@ TEST(Placement, PixelsAreAWholeMultipleOfTheFrameWhereItFits) {
 
 class Picture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        for (auto& row : gfx::detail::frame)
-            for (auto& px : row) px = 0;
-        gfx::detail::labels.clear();
-    }
+    void SetUp() override { gfx::reset(); }
 };
 
 // A sixel image read back: the colour register of every pixel, width x height.
