@@ -13,10 +13,10 @@ import re
 import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrv  # noqa: E402
+from checks import Failure, check, report  # noqa: E402
 
 HEADER_ROW = 2  # window 2 starts at screen row 1; its header is on its row 1
 FIRST_ROW = 4  # its first table row is on its row 3
@@ -30,15 +30,6 @@ STEP_TIMEOUT = 60.0
 ARGS = None
 
 
-class Failure(AssertionError):
-    pass
-
-
-def check(cond, message, screen=None):
-    if not cond:
-        if screen is not None:
-            message += "\nscreen:\n" + "\n".join(screen)
-        raise Failure(message)
 
 
 def start(env=None):
@@ -406,16 +397,7 @@ def main():
         if not os.access(path, os.X_OK):
             print("missing program: %s" % path)
             return 1
-    try:
-        TESTS[ARGS.test]()
-    except (Failure, tmuxdrv.Timeout) as e:
-        print("FAILED: %s" % e)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print("passed")
-    return 0
+    return report(TESTS[ARGS.test], (Failure, tmuxdrv.Timeout))
 
 
 if __name__ == "__main__":

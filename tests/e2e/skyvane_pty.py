@@ -19,7 +19,8 @@ import sys
 import tempfile
 import termios
 import time
-import traceback
+
+from checks import Failure, check, report
 
 ARGS = None
 TIMEOUT = 90.0  # generous: a sanitizer build on two busy cores
@@ -39,13 +40,6 @@ QUERIES = {
 REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10"]
 
 
-class Failure(AssertionError):
-    pass
-
-
-def check(cond, message):
-    if not cond:
-        raise Failure(message)
 
 
 class FakeTerminal:
@@ -390,16 +384,7 @@ def main():
     p.add_argument("test", choices=sorted(TESTS))
     p.add_argument("--skyvane", required=True)
     ARGS = p.parse_args()
-    try:
-        TESTS[ARGS.test]()
-    except Failure as e:
-        print("FAILED: %s" % e)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print("passed")
-    return 0
+    return report(TESTS[ARGS.test])
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+from checks import Failure
+
 SKIP = 77
 DEADLINE = 90.0  # generous: two busy cores
 
@@ -31,8 +33,6 @@ SIXEL = ["-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
          "-xrm", "XTerm*numColorRegisters: 256"]
 
 
-class Failure(AssertionError):
-    pass
 
 
 def ppm(path):

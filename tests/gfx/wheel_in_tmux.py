@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import tmuxdrv  # noqa: E402
+from checks import Failure, check, report  # noqa: E402
 
 STEP = 60.0  # generous: two busy cores and sanitizer builds
 START = 120.0
@@ -19,15 +20,6 @@ START = 120.0
 ARGS = None
 
 
-class Failure(AssertionError):
-    pass
-
-
-def check(cond, message, screen=None):
-    if not cond:
-        if screen is not None:
-            message += "\nscreen:\n" + "\n".join(screen)
-        raise Failure(message)
 
 
 def clean_exit(s, status):
@@ -88,14 +80,11 @@ def main():
     if not tmuxdrv.tmux_available():
         print("tmux is not installed: skipped")
         return tmuxdrv.SKIP
-    try:
+    def both():
         test_show()
         test_w_key()
-    except (Failure, tmuxdrv.Timeout) as e:
-        print("FAILED: %s" % e)
-        return 1
-    print("passed")
-    return 0
+
+    return report(both, (Failure, tmuxdrv.Timeout))
 
 
 if __name__ == "__main__":
