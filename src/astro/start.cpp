@@ -9,8 +9,6 @@ namespace astro {
 namespace {
 
 constexpr long long kSecondsPerDay = 86400;
-// The Julian date of 1970-01-01 00:00 UT.
-constexpr double kUnixEpochJd = 2440587.5;
 
 long long floor_div(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);

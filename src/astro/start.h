@@ -56,6 +56,9 @@ StartInstant start_for_offset(const CivilTime& local, long offset, long save);
 // second, with TIMEZONE 0 and the 24-hour clock.
 StartInstant start_at_juldate(double jd);
 
+// The Julian date of 1970-01-01 00:00 UT, where the system clock counts from.
+inline constexpr double kUnixEpochJd = 2440587.5;
+
 // Days from 1970-01-01 of a proleptic Gregorian date, and back.
 long long days_from_civil(int civil_year, int civil_month, int civil_day);
 CivilTime civil_from_seconds(long long unix_seconds);  // from 1970-01-01 00:00

@@ -39,10 +39,8 @@ void compute_chart(const Start& start, const astro::Place& place, bool chart_a) 
 
 // What a chart was computed for: the start globals and the place it set.
 nlohmann::ordered_json start_json(const astro::StartInstant& s, const astro::Place& p) {
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", s.hours, s.minutes, s.seconds);
     return {{"date", iso_date(s.year, s.month, s.dayofmonth)},
-            {"time", clock},
+            {"time", clock_text(s.hours, s.minutes, s.seconds)},
             {"zone", s.TIMEZONE},
             {"war", s.WAR},
             {"savings", s.SAVINGS},

@@ -198,6 +198,12 @@ std::string iso_date(int y, int m, int d) {
     return s;
 }
 
+std::string clock_text(int hours, int minutes, int seconds) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, seconds);
+    return buf;
+}
+
 std::string real_text(double v) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);

@@ -28,18 +28,18 @@ std::vector<std::string_view> items_of(std::string_view option, std::string_view
     }
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The body digit of each index in the table's order.
 constexpr char kBodyDigit[astro::kBodyCount] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
 // The record's names that end in a body digit.
 constexpr std::string_view kBodyPrefixes[] = {"planet", "retro", "BETA"};
 
 }  // namespace
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
 char body_digit(int body) {
     return kBodyDigit[body];

@@ -27,6 +27,9 @@ int body_of(const astro::RecordField& field);
 // A body's digit in the record's names ('1' Sun ... '9' Neptune, '0' Pluto).
 char body_digit(int body);
 
+// ASCII letters in lower case: names are matched in any case.
+std::string lower(std::string_view s);
+
 // A body's name in lower case, as csv headers and --bodies write it.
 std::string body_key(int body);
 

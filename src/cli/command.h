@@ -42,5 +42,7 @@ Command add_ingresses(CLI::App& app);
 Command add_chart(CLI::App& app);
 
 std::string iso_date(int y, int m, int d);
+// HH:MM:SS.
+std::string clock_text(int hours, int minutes, int seconds);
 
 }  // namespace cli

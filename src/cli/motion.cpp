@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "astro/start.h"
 #include "astro/zodiac.h"
 #include "cli/cli.h"
+#include "cli/columns.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
@@ -23,8 +25,7 @@ namespace cli {
 
 namespace {
 
-// The Julian date of 1970-01-01 0h UT, where the system clock counts from.
-constexpr double kUnixEpochJd = 2440587.5;
+using astro::kUnixEpochJd;
 
 enum class Search { stations, ingresses };
 
@@ -40,14 +41,8 @@ struct Output {
     const StartOptions* zone;
 };
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 double jd_of(const Date& d) {
-    const date::sys_days day = date::year{d.year} / d.month / d.day;
-    return kUnixEpochJd + day.time_since_epoch().count();
+    return kUnixEpochJd + static_cast<double>(astro::days_from_civil(d.year, d.month, d.day));
 }
 
 long long unix_minute(double jd) {
@@ -111,9 +106,11 @@ std::vector<int> parse_bodies(const MotionArgs& a) {
         const std::size_t comma = a.body.find(',', start);
         const std::string name = a.body.substr(start, comma - start);
         int found = -1;
+        const std::string key = lower(name);
         for (int b = 0; b < astro::kBodyCount; ++b)
-            if (lower(name) == lower(kBodyNames[b])) found = b;
-        if (found < 0) throw InputError("--body: '" + name + "' is not one of " + all_body_names());
+            if (key == body_key(b)) found = b;
+        if (found < 0)
+            throw InputError("--body: " + quote_value(name) + " is not one of " + all_body_names());
         if (found < first)
             throw InputError("--body: the " + std::string(kBodyNames[found]) +
                              " never turns retrograde, so it has no stations");
@@ -158,7 +155,7 @@ void write_csv(std::ostream& out, const Output& o, const std::vector<astro::Moti
     header.end();
     for (const astro::MotionEvent& e : events) {
         CsvRow row(buf);
-        row.text(lower(kBodyNames[e.body]))
+        row.text(body_key(e.body))
             .text(kind_name(e.kind))
             .real(e.jd)
             .text(minute_text(e.jd, true))
@@ -176,7 +173,7 @@ void write_json(std::ostream& out, const Output& o, const std::vector<astro::Mot
         JsonWriter j(buf);
         j.begin_object()
             .key("body")
-            .text(lower(kBodyNames[e.body]))
+            .text(body_key(e.body))
             .key("kind")
             .text(kind_name(e.kind))
             .key("jd")

@@ -111,12 +111,9 @@ void write_csv_table(std::ostream& out, int rows, const Shape& shape) {
 void write_json_table(std::ostream& out, int rows, const Shape& shape) {
     std::string text;
     JsonWriter j(text);
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", astro::hours, astro::minutes,
-                  astro::seconds);
     j.begin_object().key("start").begin_object();
     j.key("date").text(iso_date(astro::year, astro::month, astro::dayofmonth));
-    j.key("time").text(clock);
+    j.key("time").text(clock_text(astro::hours, astro::minutes, astro::seconds));
     j.key("zone").integer(astro::TIMEZONE);
     j.key("war").integer(astro::WAR);
     j.key("savings").integer(astro::SAVINGS);

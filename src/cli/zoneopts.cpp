@@ -166,10 +166,8 @@ StartInstant start_of_instant(long long t, const Zone& z) {
 }
 
 [[noreturn]] void skipped(const StartOptions& o, const CivilTime& c, const std::string& where) {
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", c.hours, c.minutes, c.seconds);
-    throw InputError(opt(o, "time") + ": " + clock + " on " + iso_date(c.year, c.month, c.day) +
-                     " does not exist in " + where +
+    throw InputError(opt(o, "time") + ": " + clock_text(c.hours, c.minutes, c.seconds) + " on " +
+                     iso_date(c.year, c.month, c.day) + " does not exist in " + where +
                      " (the clock skips it at a change of daylight saving)");
 }
 

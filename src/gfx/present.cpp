@@ -1,10 +1,8 @@
 // Showing the frame buffer in the terminal: real pixels (sixel, kitty) where the terminal says
 // or is known to take them, block symbols elsewhere.
 #include <chafa.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,20 +29,6 @@ bool contains(const char* s, const char* part) {
 }
 bool starts(const char* s, const char* prefix) {
     return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
-
-void write_all(const std::string& s) {
-    const char* p = s.data();
-    std::size_t left = s.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the terminal went away; nothing sensible is left to do with the picture
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
 }
 
 void move_to(std::string& out, int col, int row) {
@@ -414,7 +398,8 @@ void terminal_show() {
                             std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
     const Placement at = place_picture(
         size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
-    write_all(picture_bytes(p, at));
+    const std::string bytes = picture_bytes(p, at);
+    pc::write_terminal(bytes.data(), bytes.size());
 }
 
 }  // namespace detail

@@ -184,6 +184,9 @@ struct TerminalReport {
 // Asks once, on the picture screen, waiting about 100 ms at most; the replies are taken off
 // the input. Later calls give the same answer; headless, nothing is asked.
 TerminalReport terminal_report();
+// Bytes straight to the terminal on standard output, past curses (pictures, queries, bell);
+// safe in a signal handler. A terminal that went away drops them.
+void write_terminal(const char* bytes, std::size_t n);
 // The replies found in what a terminal sent back.
 TerminalReport parse_terminal_replies(std::string_view bytes);
 

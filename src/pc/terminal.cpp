@@ -35,6 +35,18 @@
 
 namespace pc {
 
+void write_terminal(const char* p, std::size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;  // the terminal went away; nothing sensible is left to do with the bytes
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+}
+
 namespace {
 
 // What a picture screen takes and gives back. The same for every terminal the pictures are
@@ -159,18 +171,6 @@ void append_restore(const char* s) {
     g_restore_len += n;
 }
 
-void write_all(const char* p, std::size_t left) {
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the terminal went away; nothing sensible is left to do with the bytes
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
-}
-
 std::string console_bytes(const std::string& bytes) {
     // Printable bytes of the upper half are code page 437 text; controls go out as they are.
     std::string out;
@@ -276,7 +276,7 @@ class TerminalBackend final : public detail::Backend {
         if (hold_ == Hold::curses) {
             beep();
         } else {
-            write_all("\a", 1);
+            write_terminal("\a", 1);
         }
     }
 
@@ -343,13 +343,13 @@ class TerminalBackend final : public detail::Backend {
             tcsetattr(kTty, TCSANOW, &t);
         }
         std::fflush(stdout);
-        write_all(kPixelsEnter, sizeof kPixelsEnter - 1);
+        write_terminal(kPixelsEnter, sizeof kPixelsEnter - 1);
         hold_ = Hold::pictures;
         decoder_.reset();
     }
 
     void leave_pictures() {
-        write_all(kPixelsLeave, sizeof kPixelsLeave - 1);
+        write_terminal(kPixelsLeave, sizeof kPixelsLeave - 1);
         if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
         hold_ = Hold::none;
         g_held = 0;
@@ -382,7 +382,7 @@ class TerminalBackend final : public detail::Backend {
             if (!scr_) {
                 std::fprintf(stderr, "skyvane: cannot drive this terminal (TERM=%s)\n",
                              std::getenv("TERM") ? std::getenv("TERM") : "");
-                if (from_pictures) write_all(kPixelsLeave, sizeof kPixelsLeave - 1);
+                if (from_pictures) write_terminal(kPixelsLeave, sizeof kPixelsLeave - 1);
                 g_held = 0;
                 hold_ = Hold::none;
                 no_terminal_ = true;
@@ -636,7 +636,7 @@ class TerminalBackend final : public detail::Backend {
         const bool console = term && std::strncmp(term, "linux", 5) == 0;
         std::string ask = console ? "" : kKittyQuery;
         ask += kQueries;
-        write_all(ask.data(), ask.size());
+        write_terminal(ask.data(), ask.size());
         std::string replies;
         const uint64_t end = now_ms() + kQueryDeadlineMs;
         for (uint64_t now = now_ms(); now < end; now = now_ms()) {
