@@ -116,7 +116,7 @@ class FakeTerminal:
             if pred():
                 return
             if self.proc.poll() is not None:
-                self.pump(0)
+                self.take_the_rest()
                 if pred():
                     return
                 break
@@ -131,9 +131,21 @@ class FakeTerminal:
         while time.monotonic() < end:
             self.pump()
             if self.proc.poll() is not None:
-                self.pump(0)
+                self.take_the_rest()
                 return self.proc.returncode
         raise Failure("the program did not end")
+
+    END_MARK = b"<end of the program's output>"
+
+    def take_the_rest(self):
+        """The program's last bytes may still be on their way through the terminal when it has
+        ended; a mark written to the terminal's own side arrives behind them."""
+        start = len(self.out)
+        os.write(self.slave, self.END_MARK)
+        end = time.monotonic() + 5
+        while self.END_MARK not in self.out[start:] and time.monotonic() < end:
+            self.pump()
+        self.out = self.out.replace(self.END_MARK, b"")
 
     def quiet(self, seconds=0.5):
         """Pumps until the program has sent nothing for `seconds`."""

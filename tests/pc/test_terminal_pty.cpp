@@ -86,14 +86,18 @@ class PtyChild {
         return pred();
     }
 
+    // Waits for the child's end and then for everything it wrote: its last bytes may still be
+    // on their way through the terminal when it is reaped.
     bool wait_exit(int timeout_ms = 5000) {
-        return pump_until(
+        const bool ended = pump_until(
             [this] {
                 if (reaped_) return true;
                 if (waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
                 return reaped_;
             },
             timeout_ms);
+        if (ended) take_the_rest();
+        return ended;
     }
 
     bool in_raw_mode() const {
@@ -171,6 +175,17 @@ class PtyChild {
                 _exit(WEXITSTATUS(st));
             }
         }
+    }
+
+    // Bytes written to the terminal's own side arrive after everything written before them, so
+    // once a mark written behind the child's last bytes is read, so are they.
+    void take_the_rest() {
+        static constexpr char kMark[] = "<end of the child's output>";
+        const std::size_t from = output.size();
+        [[maybe_unused]] ssize_t n = write(slave_, kMark, sizeof kMark - 1);
+        pump_until([&] { return output.find(kMark, from) != std::string::npos; }, 2000);
+        const std::size_t at = output.find(kMark, from);
+        if (at != std::string::npos) output.erase(at, sizeof kMark - 1);
     }
 
     void drain() {
