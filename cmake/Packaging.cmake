@@ -55,6 +55,13 @@ set(programs skyvane skyvane-ephem)
 foreach(prog ${programs})
   set(page ${PROJECT_SOURCE_DIR}/man/${prog}.1)
   if(EXISTS ${page})
+    # The page names its release in its title line; like the changelog, it must name this one.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
+    file(STRINGS ${page} title REGEX "^\\.TH " LIMIT_COUNT 1)
+    if(NOT title MATCHES "\"Skyvane ${PROJECT_VERSION}\"")
+      message(FATAL_ERROR "man/${prog}.1 is not the page of release ${PROJECT_VERSION}: its "
+                          "title line is '${title}'")
+    endif()
     add_custom_command(
       OUTPUT ${packaging_out}/man/${prog}.1.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_out}/man
