@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ struct ClockCase {
     int zone;
     int savings;
 };
+
+// Test lists name a case, not its bytes.
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.tz << " at " << c.utc << " UT";
+}
 
 std::time_t utc_instant(const char* text) {
     std::tm tm{};

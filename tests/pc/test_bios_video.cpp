@@ -1,6 +1,8 @@
 // The BIOS video services the window library calls.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pc/pc.h"
 
 namespace {
@@ -91,6 +93,11 @@ struct ScrollCase {
     bool up;
     uint8_t lines, top, left, bottom, right;
 };
+
+// Test lists name a case, not its bytes.
+void PrintTo(const ScrollCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class BiosScroll : public BiosVideo, public ::testing::WithParamInterface<ScrollCase> {};
 
