@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config python3
   libncurses-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libchafa-dev libglib2.0-dev
   hershey-fonts-data console-setup-linux console-data
   libcli11-dev nlohmann-json3-dev
   libhowardhinnant-date-dev tzdata

@@ -1,10 +1,10 @@
 // The graphics layer of the title and closing screens.
 //
 // The "adapter" is the terminal: a 640 x 480 picture in the PC's 16 colours is drawn into a
-// frame buffer in memory and shown in the terminal (through libchafa) whenever the program
-// pauses. Coordinates are relative to the current viewport; with clipping on, nothing is drawn
-// outside it. Every operation records its outcome for graphresult, which hands back the last
-// error code and resets it.
+// frame buffer in memory and shown in the terminal whenever the program pauses. Coordinates
+// are relative to the current viewport; with clipping on, nothing is drawn outside it. Every
+// operation records its outcome for graphresult, which hands back the last error code and
+// resets it.
 #pragma once
 
 #include <cstdint>

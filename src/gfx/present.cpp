@@ -1,6 +1,6 @@
 // Showing the frame buffer in the terminal: real pixels (sixel, kitty) where the terminal says
 // or is known to take them, block symbols elsewhere.
-#include <chafa.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -139,14 +139,21 @@ int scaled_pixel(int x, int y, int width, int height) {
     return best;
 }
 
+// The pixels of a picture width x height, each the PC colour it shows, row by row.
+std::vector<uint8_t> scaled_frame(int width, int height) {
+    std::vector<uint8_t> px(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            px[std::size_t(y) * width + x] = uint8_t(scaled_pixel(x, y, width, height));
+    return px;
+}
+
 // The picture as sixel graphics, written here so that at a whole-number scale every pixel of
 // the frame is exactly a block of the terminal's: one colour register for each PC colour,
 // every pixel painted.
 void sixels(std::string& out, const Placement& at) {
     const int w = at.width, h = at.height;
-    std::vector<uint8_t> px(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = uint8_t(scaled_pixel(x, y, w, h));
+    const std::vector<uint8_t> px = scaled_frame(w, h);
     move_to(out, at.pixel_col, at.pixel_row);
     out += "\x1bP0;0;0q\"1;1;" + std::to_string(w) + ';' + std::to_string(h);
     for (int c = 0; c < 16; ++c) {
@@ -187,37 +194,66 @@ void sixels(std::string& out, const Placement& at) {
     out += "\x1b\\";
 }
 
-// The picture through the kitty graphics protocol, by libchafa.
-void kitty(std::string& out, const Placement& at) {
-    std::vector<uint8_t> rgba(std::size_t(screen_width) * screen_height * 4);
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            const uint32_t rgb = palette_rgb(frame[y][x]);
-            uint8_t* px = &rgba[(std::size_t(y) * screen_width + x) * 4];
-            px[0] = red_of(rgb);
-            px[1] = green_of(rgb);
-            px[2] = blue_of(rgb);
-            px[3] = 255;
-        }
+// Sixteen colours compress to a few kilobytes as an indexed PNG, where the same picture as raw
+// RGBA would be megabytes on the wire each time the screen is drawn.
+std::string indexed_png(int width, int height, const std::vector<uint8_t>& px) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 16;
+    uint8_t colormap[16 * 3];
+    for (int c = 0; c < 16; ++c) {
+        const uint32_t rgb = palette_rgb(c);
+        colormap[c * 3] = red_of(rgb);
+        colormap[c * 3 + 1] = green_of(rgb);
+        colormap[c * 3 + 2] = blue_of(rgb);
     }
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, at.cols, at.rows);
-    chafa_canvas_config_set_cell_geometry(config, at.cell_w, at.cell_h);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), screen_width,
-                                 screen_height, screen_width * 4);
-    // The terminal's name need not say it speaks the protocol (it answered that it does), so
-    // the sequences are the protocol's own.
-    ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    GString* printed = chafa_canvas_print(canvas, info);
-    move_to(out, at.col, at.row);
-    out.append(printed->str, printed->len);
-    g_string_free(printed, TRUE);
-    chafa_term_info_unref(info);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), width, colormap))
+        return {};
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, px.data(), width, colormap))
+        return {};
+    png.resize(size);
+    return png;
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// The most base64 a kitty graphics command may carry.
+constexpr std::size_t kKittyChunk = 4096;
+
+// The picture through the kitty graphics protocol, placed and scaled as the sixels are: an
+// indexed PNG in the protocol's chunks (the first carries the keys), no reply asked for, the
+// cursor left where it was so that nothing scrolls.
+void kitty(std::string& out, const Placement& at) {
+    const std::string png = indexed_png(at.width, at.height, scaled_frame(at.width, at.height));
+    if (png.empty()) return;
+    const std::string data = base64(png);
+    move_to(out, at.pixel_col, at.pixel_row);
+    for (std::size_t i = 0; i < data.size(); i += kKittyChunk) {
+        const bool more = i + kKittyChunk < data.size();
+        out += "\x1b_G";
+        if (i == 0) out += "a=T,f=100,q=2,C=1,";
+        out += more ? "m=1;" : "m=0;";
+        out.append(data, i, kKittyChunk);
+        out += "\x1b\\";
+    }
 }
 
 // Writes the text that was drawn as terminal characters where it lies in the picture.

@@ -1,5 +1,6 @@
 // How the picture is fitted to the terminal, and which way it is drawn there.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -215,6 +216,126 @@ TEST_F(Picture, SixelsAreTheFramePixelForPixelAtAWholeScale) {
                     px[std::size_t(y) * at.width + x] != gfx::detail::frame[y / scale][x / scale];
         EXPECT_EQ(wrong, 0) << "scale " << scale;
     }
+}
+
+// A kitty graphics image read back: the keys of its first command, and the PC colour of every
+// pixel of the PNG its commands carry. Framing faults are test failures.
+struct KittyImage {
+    std::string keys;
+    int width = 0, height = 0;
+    int commands = 0;
+    std::vector<int> px;
+};
+
+std::string unbase64(const std::string& text) {
+    static const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t v = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        const std::size_t d = digits.find(c);
+        EXPECT_NE(d, std::string::npos) << "not base64: " << int(c);
+        v = v << 6 | uint32_t(d & 63);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((v >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+KittyImage read_kitty(const std::string& bytes) {
+    KittyImage img;
+    std::string data;
+    bool last = false;
+    for (std::size_t at = bytes.find("\x1b_G"); at != std::string::npos;
+         at = bytes.find("\x1b_G", at)) {
+        EXPECT_FALSE(last) << "a command after the one with m=0";
+        const std::size_t end = bytes.find("\x1b\\", at);
+        const std::size_t semi = bytes.find(';', at);
+        if (end == std::string::npos || semi > end) {
+            ADD_FAILURE() << "an unterminated command";
+            break;
+        }
+        const std::string keys = bytes.substr(at + 3, semi - at - 3);
+        const std::string payload = bytes.substr(semi + 1, end - semi - 1);
+        EXPECT_LE(payload.size(), 4096u);
+        if (img.keys.empty()) {
+            img.keys = keys;
+        } else {
+            EXPECT_TRUE(keys == "m=1" || keys == "m=0") << "keys past the first command: " << keys;
+        }
+        last = keys.find("m=0") != std::string::npos;
+        if (!last) {
+            EXPECT_EQ(payload.size() % 4, 0u) << "a chunk that splits base64";
+        }
+        data += payload;
+        ++img.commands;
+        at = end + 2;
+    }
+    EXPECT_TRUE(last) << "no closing command";
+    const std::string png = unbase64(data);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        ADD_FAILURE() << "not a PNG: " << image.message;
+        return img;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "unreadable PNG: " << image.message;
+        return img;
+    }
+    img.width = int(image.width);
+    img.height = int(image.height);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const uint32_t c = uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+        int pc = -1;
+        for (int k = 0; k < 16; ++k)
+            if (gfx::palette_rgb(k) == c) pc = k;
+        img.px.push_back(pc);
+    }
+    return img;
+}
+
+TEST_F(Picture, KittyImageIsTheFramePixelForPixelWhereTheSixelsGo) {
+    for (int y = 0; y < gfx::screen_height; ++y)
+        for (int x = 0; x < gfx::screen_width; ++x)
+            gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
+    gfx::detail::frame[3][5] = 14;  // a lone star
+    for (int scale : {1, 2}) {
+        gfx::detail::Placement at{0, 0, 80, 25, 10, 20, 640 * scale, 480 * scale, 7, 2};
+        const std::string bytes = gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at);
+        EXPECT_NE(bytes.find("\x1b[3;8H\x1b_G"), std::string::npos) << "not at the sixels' cell";
+        const KittyImage img = read_kitty(bytes);
+        // Shown at its own size, with no reply to read among the keys and no scrolling.
+        EXPECT_EQ(img.keys.substr(0, img.keys.rfind(',')), "a=T,f=100,q=2,C=1");
+        if (scale == 2) {
+            EXPECT_GT(img.commands, 1) << "this one needs more than one command";
+        }
+        ASSERT_EQ(img.width, at.width);
+        ASSERT_EQ(img.height, at.height);
+        int wrong = 0;
+        for (int y = 0; y < at.height; ++y)
+            for (int x = 0; x < at.width; ++x)
+                wrong += img.px[std::size_t(y) * at.width + x] !=
+                         gfx::detail::frame[y / scale][x / scale];
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+}
+
+TEST_F(Picture, ShrunkKittyImageKeepsTheStars) {
+    gfx::detail::frame[241][321] = 14;
+    gfx::detail::Placement at{0, 0, 80, 25, 6, 13, 416, 312};
+    const KittyImage img =
+        read_kitty(gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at));
+    ASSERT_EQ(img.width, at.width);
+    EXPECT_EQ(std::count(img.px.begin(), img.px.end(), 14), 1);
+    EXPECT_EQ(std::count(img.px.begin(), img.px.end(), 0), at.width * at.height - 1);
 }
 
 TEST_F(Picture, ShrunkSixelsKeepTheStars) {
