@@ -238,18 +238,22 @@ std::string base64(std::string_view bytes) {
 // The most base64 a kitty graphics command may carry.
 constexpr std::size_t kKittyChunk = 4096;
 
-// The picture through the kitty graphics protocol, placed and scaled as the sixels are: an
-// indexed PNG in the protocol's chunks (the first carries the keys), no reply asked for, the
-// cursor left where it was so that nothing scrolls.
+// The picture through the kitty graphics protocol: the pixels the sixels would have, as an
+// indexed PNG, which the terminal fits to the cells the text screen's area gives the picture.
+// The PNG goes in the protocol's chunks (the first carries the keys); no reply is asked for,
+// and the cursor stays where it was, so that nothing scrolls.
 void kitty(std::string& out, const Placement& at) {
     const std::string png = indexed_png(at.width, at.height, scaled_frame(at.width, at.height));
     if (png.empty()) return;
     const std::string data = base64(png);
-    move_to(out, at.pixel_col, at.pixel_row);
+    move_to(out, at.col, at.row);
     for (std::size_t i = 0; i < data.size(); i += kKittyChunk) {
         const bool more = i + kKittyChunk < data.size();
         out += "\x1b_G";
-        if (i == 0) out += "a=T,f=100,q=2,C=1,";
+        if (i == 0) {
+            out += "a=T,f=100,c=" + std::to_string(at.cols) + ",r=" + std::to_string(at.rows) +
+                   ",q=2,C=1,";
+        }
         out += more ? "m=1;" : "m=0;";
         out.append(data, i, kKittyChunk);
         out += "\x1b\\";

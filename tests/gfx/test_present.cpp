@@ -302,18 +302,18 @@ KittyImage read_kitty(const std::string& bytes) {
     return img;
 }
 
-TEST_F(Picture, KittyImageIsTheFramePixelForPixelWhereTheSixelsGo) {
+TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
     for (int y = 0; y < gfx::screen_height; ++y)
         for (int x = 0; x < gfx::screen_width; ++x)
             gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
     gfx::detail::frame[3][5] = 14;  // a lone star
     for (int scale : {1, 2}) {
-        gfx::detail::Placement at{0, 0, 80, 25, 10, 20, 640 * scale, 480 * scale, 7, 2};
+        gfx::detail::Placement at{3, 1, 74, 24, 10, 20, 640 * scale, 480 * scale, 7, 2};
         const std::string bytes = gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at);
-        EXPECT_NE(bytes.find("\x1b[3;8H\x1b_G"), std::string::npos) << "not at the sixels' cell";
+        EXPECT_NE(bytes.find("\x1b[2;4H\x1b_G"), std::string::npos) << "not at the area's cell";
         const KittyImage img = read_kitty(bytes);
-        // Shown at its own size, with no reply to read among the keys and no scrolling.
-        EXPECT_EQ(img.keys.substr(0, img.keys.rfind(',')), "a=T,f=100,q=2,C=1");
+        // Fitted to the area, with no reply to read among the keys and no scrolling.
+        EXPECT_EQ(img.keys.substr(0, img.keys.rfind(',')), "a=T,f=100,c=74,r=24,q=2,C=1");
         if (scale == 2) {
             EXPECT_GT(img.commands, 1) << "this one needs more than one command";
         }
