@@ -149,6 +149,23 @@ class Picture : public ::testing::Test {
     void SetUp() override { gfx::reset(); }
 };
 
+// Stripes of every colour across the frame, and a lone star.
+void paint_pattern() {
+    for (int y = 0; y < gfx::screen_height; ++y)
+        for (int x = 0; x < gfx::screen_width; ++x)
+            gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
+    gfx::detail::frame[3][5] = 14;
+}
+
+// How many pixels of a picture read back differ from the frame they show at `scale`.
+int off_the_frame(const std::vector<int>& px, const gfx::detail::Placement& at, int scale) {
+    int wrong = 0;
+    for (int y = 0; y < at.height; ++y)
+        for (int x = 0; x < at.width; ++x)
+            wrong += px[std::size_t(y) * at.width + x] != gfx::detail::frame[y / scale][x / scale];
+    return wrong;
+}
+
 // A sixel image read back: the colour register of every pixel, width x height.
 std::vector<int> read_sixels(const std::string& bytes, int width, int height) {
     std::vector<int> px(std::size_t(width) * height, -1);
@@ -201,20 +218,12 @@ std::vector<int> read_sixels(const std::string& bytes, int width, int height) {
 }
 
 TEST_F(Picture, SixelsAreTheFramePixelForPixelAtAWholeScale) {
-    for (int y = 0; y < gfx::screen_height; ++y)
-        for (int x = 0; x < gfx::screen_width; ++x)
-            gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
-    gfx::detail::frame[3][5] = 14;  // a lone star
+    paint_pattern();
     for (int scale : {1, 2}) {
         gfx::detail::Placement at{0, 0, 80, 25, 10, 20, 640 * scale, 480 * scale};
         const std::string bytes = gfx::detail::picture_bytes({PixelMode::sixel, Colours::c256}, at);
         const std::vector<int> px = read_sixels(bytes, at.width, at.height);
-        int wrong = 0;
-        for (int y = 0; y < at.height; ++y)
-            for (int x = 0; x < at.width; ++x)
-                wrong +=
-                    px[std::size_t(y) * at.width + x] != gfx::detail::frame[y / scale][x / scale];
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_EQ(off_the_frame(px, at, scale), 0) << "scale " << scale;
     }
 }
 
@@ -303,10 +312,7 @@ KittyImage read_kitty(const std::string& bytes) {
 }
 
 TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
-    for (int y = 0; y < gfx::screen_height; ++y)
-        for (int x = 0; x < gfx::screen_width; ++x)
-            gfx::detail::frame[y][x] = uint8_t((x / 7 + y / 5) % 3 == 0 ? (x * 7 + y * 3) % 16 : 0);
-    gfx::detail::frame[3][5] = 14;  // a lone star
+    paint_pattern();
     for (int scale : {1, 2}) {
         gfx::detail::Placement at{3, 1, 74, 24, 10, 20, 640 * scale, 480 * scale, 7, 2};
         const std::string bytes = gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at);
@@ -319,12 +325,7 @@ TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
         }
         ASSERT_EQ(img.width, at.width);
         ASSERT_EQ(img.height, at.height);
-        int wrong = 0;
-        for (int y = 0; y < at.height; ++y)
-            for (int x = 0; x < at.width; ++x)
-                wrong += img.px[std::size_t(y) * at.width + x] !=
-                         gfx::detail::frame[y / scale][x / scale];
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_EQ(off_the_frame(img.px, at, scale), 0) << "scale " << scale;
     }
 }
 
