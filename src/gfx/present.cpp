@@ -23,6 +23,10 @@ namespace {
 Detection how = Detection::terminal;
 Pixels wanted = Pixels::automatic;
 bool taken = false;
+bool kitty_shown = false;  // a kitty image is on the screen, above whatever text comes next
+
+// Kitty images stay above the text until deleted; clearing the screen does not remove them.
+constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 bool contains(const char* s, const char* part) {
     return s && std::strstr(s, part);
@@ -246,6 +250,7 @@ void kitty(std::string& out, const Placement& at) {
     const std::string png = indexed_png(at.width, at.height, scaled_frame(at.width, at.height));
     if (png.empty()) return;
     const std::string data = base64(png);
+    out += kKittyDeleteAll;  // a redraw replaces the picture rather than piling onto it
     move_to(out, at.col, at.row);
     for (std::size_t i = 0; i < data.size(); i += kKittyChunk) {
         const bool more = i + kKittyChunk < data.size();
@@ -408,6 +413,10 @@ void terminal_take() {
 void terminal_give_back() {
     if (!taken) return;
     taken = false;
+    if (kitty_shown) {
+        pc::write_terminal(kKittyDeleteAll, sizeof kKittyDeleteAll - 1);
+        kitty_shown = false;
+    }
     pc::reacquire_terminal();
 }
 
@@ -440,6 +449,7 @@ void terminal_show() {
         size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
     const std::string bytes = picture_bytes(p, at);
     pc::write_terminal(bytes.data(), bytes.size());
+    kitty_shown = kitty_shown || p.pixels == PixelMode::kitty;
 }
 
 }  // namespace detail

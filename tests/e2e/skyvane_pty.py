@@ -219,6 +219,13 @@ def queries(kind, env=None, asked=("cell", "da1", "kitty", "text")):
         kitty = b"\x1b_Ga=T" in title or b"\x1b_Gf=" in title
         check(sixel == (kind == "sixel"), "%s: sixel picture %s" % (kind, sixel))
         check(kitty == (kind == "kitty"), "%s: kitty picture %s" % (kind, kitty))
+        # A kitty image stays above the text until deleted: the menu must not be drawn under
+        # the title. Other terminals are never sent the deletion.
+        deleted = title.rfind(b"\x1b_Ga=d,d=A")
+        if kind == "kitty":
+            check(deleted > title.rfind(b"\x1b_Ga=T"), "the title's kitty image is left on")
+        else:
+            check(b"\x1b_Ga=d" not in t.out, "%s: sent a kitty deletion" % kind)
         if kind == "sixel":
             # 800 x 500 pixels of text area in cells of 10 x 20: the frame once, 640 x 480.
             check(b'"1;1;640;480' in title, "sixel picture not 640 x 480")
