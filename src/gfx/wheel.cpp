@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 #include "astro/planets.h"
 #include "astro/zodiac.h"
@@ -490,26 +491,33 @@ namespace {
 // One key typed on the picture screen of a real terminal. The platform layer drops what is
 // typed while a picture holds the terminal (the title screen wants no keys), so the wheel reads
 // the terminal itself: the first bytes that come, and what follows them at once (the rest of
-// an escape sequence). Between polls the platform layer presents, which is where it acts on
-// Ctrl-C, Ctrl-Z and a resized terminal.
+// an escape sequence). Replies to the terminal's questions are no key: on a slow link they come
+// after their deadline, while the wheel is up. Between polls the platform layer presents, which
+// is where it acts on Ctrl-C, Ctrl-Z and a resized terminal.
 void terminal_key() {
     for (;;) {
         struct pollfd in {
             STDIN_FILENO, POLLIN, 0
         };
         const int n = ::poll(&in, 1, 200);
-        if (n > 0) break;
         if (n < 0 && errno != EINTR) return;
-        pc::present();
+        if (n <= 0) {
+            pc::present();
+            continue;
+        }
+        std::string burst;
+        char buf[64];
+        do {
+            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (got <= 0) return;  // the terminal went away
+            burst.append(buf, std::size_t(got));
+            struct pollfd more {
+                STDIN_FILENO, POLLIN, 0
+            };
+            if (::poll(&more, 1, 30) <= 0) break;
+        } while (true);
+        if (!pc::without_terminal_replies(burst).empty()) return;
     }
-    char buf[64];
-    do {
-        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;  // the terminal went away
-        struct pollfd more {
-            STDIN_FILENO, POLLIN, 0
-        };
-        if (::poll(&more, 1, 30) <= 0) return;
-    } while (true);
 }
 
 }  // namespace

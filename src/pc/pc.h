@@ -189,6 +189,9 @@ TerminalReport terminal_report();
 void write_terminal(const char* bytes, std::size_t n);
 // The replies found in what a terminal sent back.
 TerminalReport parse_terminal_replies(std::string_view bytes);
+// The bytes without the whole replies among them: what the user typed. A reply that comes
+// after terminal_report()'s deadline is not a key.
+std::string without_terminal_replies(std::string_view bytes);
 
 // Why the program cannot run in this terminal (standard input or output no terminal, TERM
 // unset, unknown or dumb, fewer than kMinColours colours), or empty when it can.

@@ -737,23 +737,24 @@ bool numbers(std::string_view s, std::vector<int>& out) {
     return true;
 }
 
-}  // namespace
-
-TerminalReport parse_terminal_replies(std::string_view bytes) {
-    TerminalReport r;
+// The next whole reply to one of terminal_report()'s questions in bytes from `at` on: where it
+// begins and ends, with what it says added to r. False when no whole reply is left.
+bool next_reply(std::string_view bytes, std::size_t& at, std::size_t& begin, TerminalReport& r) {
     std::vector<int> p;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] != '\x1b') continue;
+    for (std::size_t i = bytes.find('\x1b', at);
+         i != std::string_view::npos && i + 1 < bytes.size(); i = bytes.find('\x1b', i + 1)) {
         if (bytes[i + 1] == '_') {
             // Kitty graphics: Esc _ G i=31 ; OK Esc backslash
             const std::size_t end = bytes.find("\x1b\\", i + 2);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos) return false;
             const std::string_view body = bytes.substr(i + 2, end - i - 2);
-            if (body.substr(0, 1) == "G" && body.find("i=31") != std::string_view::npos &&
+            if (body.substr(0, 1) != "G") continue;
+            if (body.find("i=31") != std::string_view::npos &&
                 body.find(";OK") != std::string_view::npos)
                 r.kitty = true;
-            i = end + 1;
-            continue;
+            begin = i;
+            at = end + 2;
+            return true;
         }
         if (bytes[i + 1] != '[') continue;
         std::size_t j = i + 2;
@@ -761,24 +762,45 @@ TerminalReport parse_terminal_replies(std::string_view bytes) {
         if (priv) ++j;
         std::size_t k = j;
         while (k < bytes.size() && ((bytes[k] >= '0' && bytes[k] <= '9') || bytes[k] == ';')) ++k;
-        if (k >= bytes.size()) break;
+        if (k >= bytes.size()) return false;
         if (!numbers(bytes.substr(j, k - j), p)) continue;
         if (priv && bytes[k] == 'c') {
             r.answered = true;
             // The first number is the terminal's class; the rest are what it can do.
             r.sixel = std::find(p.begin() + 1, p.end(), 4) != p.end();
-        } else if (!priv && bytes[k] == 't' && p.size() == 3) {
-            if (p[0] == 4) {
-                r.text_h = p[1];
-                r.text_w = p[2];
-            } else if (p[0] == 6) {
-                r.cell_h = p[1];
-                r.cell_w = p[2];
-            }
+        } else if (!priv && bytes[k] == 't' && p.size() == 3 && (p[0] == 4 || p[0] == 6)) {
+            (p[0] == 4 ? r.text_h : r.cell_h) = p[1];
+            (p[0] == 4 ? r.text_w : r.cell_w) = p[2];
+        } else {
+            continue;  // a key, or another terminal's report: not ours
         }
-        i = k;
+        begin = i;
+        at = k + 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TerminalReport parse_terminal_replies(std::string_view bytes) {
+    TerminalReport r;
+    std::size_t at = 0, begin = 0;
+    while (next_reply(bytes, at, begin, r)) {
     }
     return r;
+}
+
+std::string without_terminal_replies(std::string_view bytes) {
+    TerminalReport r;
+    std::string rest;
+    std::size_t at = 0, begin = 0, kept = 0;
+    while (next_reply(bytes, at, begin, r)) {
+        rest.append(bytes.substr(kept, begin - kept));
+        kept = at;
+    }
+    rest.append(bytes.substr(kept));
+    return rest;
 }
 
 namespace detail {

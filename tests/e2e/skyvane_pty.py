@@ -43,8 +43,14 @@ REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10"]
 
 
 class FakeTerminal:
-    def __init__(self, answers="plain", args=(), env=None, stdin_tty=True, stdout_tty=True):
+    """answers: what kind of terminal it is ("plain", "sixel", "kitty", "silent"); with
+    held=True its replies wait until release() sends them, as a slow link would have them."""
+
+    def __init__(self, answers="plain", args=(), env=None, stdin_tty=True, stdout_tty=True,
+                 program=None, held=False):
         self.answers = answers
+        self.held = held
+        self.waiting = b""
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.before = termios.tcgetattr(self.slave)
@@ -61,7 +67,7 @@ class FakeTerminal:
         if not stdout_tty:
             self.stdout_file = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(
-            [ARGS.skyvane] + list(args),
+            [program or ARGS.skyvane] + list(args),
             stdin=self.slave if stdin_tty else subprocess.DEVNULL,
             stdout=self.slave if stdout_tty else self.stdout_file,
             stderr=subprocess.PIPE,
@@ -92,7 +98,7 @@ class FakeTerminal:
             self.scanned = i + len(q)
             what = QUERIES[q]
             self.asked.append(what)
-            self.send(self.reply(what))
+            self.reply_to(what)
 
     def reply(self, what):
         if self.answers == "silent":
@@ -108,6 +114,16 @@ class FakeTerminal:
     def send(self, data):
         if data:
             os.write(self.master, data)
+
+    def reply_to(self, what):
+        if self.held:
+            self.waiting += self.reply(what)
+        else:
+            self.send(self.reply(what))
+
+    def release(self):
+        self.send(self.waiting)
+        self.waiting = b""
 
     def wait_for(self, pred, what, timeout=TIMEOUT):
         end = time.monotonic() + timeout
@@ -310,6 +326,24 @@ def test_ctrl_c_table():
     ctrl_c("table")
 
 
+def test_late_replies_wheel():
+    """Replies that come after the questions' deadline, as on a slow link, are no key: the
+    wheel stays up until one is typed."""
+    chart = ["chart", "--date", "1949-03-02", "--time", "20:06", "--zone", "5", "--show"]
+    with FakeTerminal("kitty", args=chart, program=ARGS.ephem, held=True) as t:
+        t.wait_bytes(b"3/2/1949 8:06:00 PM", "the wheel")  # drawn in symbols: nothing answered
+        check(t.waiting, "the questions were not asked")
+        t.release()
+        end = time.monotonic() + 1.0
+        while time.monotonic() < end:
+            t.pump()
+            check(t.proc.poll() is None, "the late replies ended the wheel")
+        t.send(b"x")
+        status = t.wait_exit()
+        check(status == 0, "a key: exit status %s" % status)
+        given_back(t, "after the wheel")
+
+
 def wakeups(pid):
     with open("/proc/%d/status" % pid) as f:
         fields = dict(line.split(":", 1) for line in f if ":" in line)
@@ -394,6 +428,7 @@ TESTS = {
     "idle": test_idle,
     "options": test_options,
     "cannot_run": test_cannot_run,
+    "late_replies_wheel": test_late_replies_wheel,
 }
 
 
@@ -402,6 +437,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("test", choices=sorted(TESTS))
     p.add_argument("--skyvane", required=True)
+    p.add_argument("--ephem")
     ARGS = p.parse_args()
     return report(TESTS[ARGS.test])
 

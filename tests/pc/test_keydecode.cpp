@@ -256,25 +256,29 @@ TEST(KeyDecoder, KeyNames) {
     }
 }
 
-// What a terminal sends back to the start-up questions, as the report reads it.
+// What a terminal sends back to the start-up questions, as the report reads it, and what is
+// left of the bytes once the replies are taken out (what the user typed).
 TEST(TerminalReplies, TableOfAnswers) {
     struct Reply {
         const char* what;
         std::string bytes;
         pc::TerminalReport report;
+        std::string rest;
     };
     // clang-format off
     const Reply replies[] = {
-        {"silence", "", {}},
-        {"xterm without sixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {true, false, false, 0, 0, 0, 0}},
-        {"xterm as a VT340", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0, 0, 0}},
-        {"class 4 is no sixel", "\x1b[?4;1;2c", {true, false, false, 0, 0, 0, 0}},
-        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true, 0, 0, 0, 0}},
-        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", {true, false, false, 0, 0, 0, 0}},
-        {"sizes", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62c", {true, false, false, 800, 500, 10, 20}},
-        {"keys typed among them", "ab\x1b[6;18;9tq\x1b[?63;4c\r", {true, true, false, 0, 0, 9, 18}},
-        {"cut short", "\x1b[4;500;8", {false, false, false, 0, 0, 0, 0}},
-        {"no attributes yet", "\x1b[6;20;10t", {false, false, false, 0, 0, 10, 20}},
+        {"silence", "", {}, ""},
+        {"xterm without sixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {true, false, false, 0, 0, 0, 0}, ""},
+        {"xterm as a VT340", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0, 0, 0}, ""},
+        {"class 4 is no sixel", "\x1b[?4;1;2c", {true, false, false, 0, 0, 0, 0}, ""},
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true, 0, 0, 0, 0}, ""},
+        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", {true, false, false, 0, 0, 0, 0}, ""},
+        {"sizes", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62c", {true, false, false, 800, 500, 10, 20}, ""},
+        {"keys typed among them", "ab\x1b[6;18;9tq\x1b[?63;4c\r", {true, true, false, 0, 0, 9, 18}, "abq\r"},
+        {"key sequences among them", "\x1b[A\x1b[?62c\x1b[15~\x1b", {true, false, false, 0, 0, 0, 0}, "\x1b[A\x1b[15~\x1b"},
+        {"another size report", "\x1b[8;25;80t", {}, "\x1b[8;25;80t"},
+        {"cut short", "\x1b[4;500;8", {false, false, false, 0, 0, 0, 0}, "\x1b[4;500;8"},
+        {"no attributes yet", "\x1b[6;20;10t", {false, false, false, 0, 0, 10, 20}, ""},
     };
     // clang-format on
     for (const Reply& r : replies) {
@@ -286,6 +290,7 @@ TEST(TerminalReplies, TableOfAnswers) {
         EXPECT_EQ(got.text_h, r.report.text_h) << r.what;
         EXPECT_EQ(got.cell_w, r.report.cell_w) << r.what;
         EXPECT_EQ(got.cell_h, r.report.cell_h) << r.what;
+        EXPECT_EQ(pc::without_terminal_replies(r.bytes), r.rest) << r.what;
     }
 }
 
