@@ -233,6 +233,7 @@ struct KittyImage {
     std::string keys;
     int width = 0, height = 0;
     int commands = 0;
+    bool deleted_first = false;  // every image on the screen deleted before this one is sent
     std::vector<int> px;
 };
 
@@ -264,13 +265,20 @@ KittyImage read_kitty(const std::string& bytes) {
          at = bytes.find("\x1b_G", at)) {
         EXPECT_FALSE(last) << "a command after the one with m=0";
         const std::size_t end = bytes.find("\x1b\\", at);
-        const std::size_t semi = bytes.find(';', at);
-        if (end == std::string::npos || semi > end) {
+        if (end == std::string::npos) {
             ADD_FAILURE() << "an unterminated command";
             break;
         }
-        const std::string keys = bytes.substr(at + 3, semi - at - 3);
-        const std::string payload = bytes.substr(semi + 1, end - semi - 1);
+        const std::string command = bytes.substr(at + 3, end - at - 3);
+        if (command.starts_with("a=d,")) {
+            // Deletion, before the image: a redraw must not pile a picture onto the last one.
+            img.deleted_first = img.commands == 0;
+            at = end + 2;
+            continue;
+        }
+        const std::size_t semi = std::min(command.find(';'), command.size());
+        const std::string keys = command.substr(0, semi);
+        const std::string payload = command.substr(std::min(semi + 1, command.size()));
         EXPECT_LE(payload.size(), 4096u);
         if (img.keys.empty()) {
             img.keys = keys;
@@ -320,6 +328,7 @@ TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
         const KittyImage img = read_kitty(bytes);
         // Fitted to the area, with no reply to read among the keys and no scrolling.
         EXPECT_EQ(img.keys.substr(0, img.keys.rfind(',')), "a=T,f=100,c=74,r=24,q=2,C=1");
+        EXPECT_TRUE(img.deleted_first);
         if (scale == 2) {
             EXPECT_GT(img.commands, 1) << "this one needs more than one command";
         }
