@@ -58,6 +58,10 @@ Placement place_picture(int term_cols, int term_rows, CellSize cell);
 // The bytes that draw the frame so.
 std::string picture_bytes(const Presentation& p, const Placement& at);
 
+// A 4-bit PNG in the PC palette of width x height colour numbers, row by row; empty if the
+// encoder failed. The same pixels always give the same bytes.
+std::vector<uint8_t> palette_png(int width, int height, const uint8_t* pixels);
+
 Detection detection();
 // Whether the terminal behind standard output can show a colour picture.
 bool terminal_has_colour();

@@ -1,7 +1,5 @@
 // Showing the frame buffer in the terminal: real pixels (sixel, kitty) where the terminal says
 // or is known to take them, block symbols elsewhere.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -198,33 +196,7 @@ void sixels(std::string& out, const Placement& at) {
     out += "\x1b\\";
 }
 
-// Sixteen colours compress to a few kilobytes as an indexed PNG, where the same picture as raw
-// RGBA would be megabytes on the wire each time the screen is drawn.
-std::string indexed_png(int width, int height, const std::vector<uint8_t>& px) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    uint8_t colormap[16 * 3];
-    for (int c = 0; c < 16; ++c) {
-        const uint32_t rgb = palette_rgb(c);
-        colormap[c * 3] = red_of(rgb);
-        colormap[c * 3 + 1] = green_of(rgb);
-        colormap[c * 3 + 2] = blue_of(rgb);
-    }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), width, colormap))
-        return {};
-    std::string png(size, '\0');
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, px.data(), width, colormap))
-        return {};
-    png.resize(size);
-    return png;
-}
-
-std::string base64(std::string_view bytes) {
+std::string base64(const std::vector<uint8_t>& bytes) {
     static constexpr char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -232,8 +204,7 @@ std::string base64(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
         uint32_t v = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            v = v << 8 | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? bytes[i + k] : 0u);
         for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
     }
     return out;
@@ -247,7 +218,10 @@ constexpr std::size_t kKittyChunk = 4096;
 // The PNG goes in the protocol's chunks (the first carries the keys); no reply is asked for,
 // and the cursor stays where it was, so that nothing scrolls.
 void kitty(std::string& out, const Placement& at) {
-    const std::string png = indexed_png(at.width, at.height, scaled_frame(at.width, at.height));
+    // Sixteen colours compress to a few kilobytes, where raw RGBA would be megabytes on the
+    // wire each time the screen is drawn.
+    const std::vector<uint8_t> png =
+        palette_png(at.width, at.height, scaled_frame(at.width, at.height).data());
     if (png.empty()) return;
     const std::string data = base64(png);
     out += kKittyDeleteAll;  // a redraw replaces the picture rather than piling onto it

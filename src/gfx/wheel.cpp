@@ -1,6 +1,5 @@
 #include "gfx/wheel.h"
 
-#include <png.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -407,49 +406,8 @@ WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b, int 
     return pic;
 }
 
-namespace {
-
-void append_bytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void no_flush(png_structp) {}
-
-}  // namespace
-
 std::vector<uint8_t> wheel_png(const WheelPicture& picture) {
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
-    }
-    const int n = picture.size;
-    std::vector<png_byte> row(std::size_t(n + 1) / 2);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &bytes, append_bytes, no_flush);
-    png_set_IHDR(png, info, png_uint_32(n), png_uint_32(n), 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int c = 0; c < 16; ++c) {
-        const uint32_t rgb = palette_rgb(c);
-        palette[c] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
-    }
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < n; ++y) {
-        std::fill(row.begin(), row.end(), png_byte(0));
-        for (int x = 0; x < n; ++x)
-            row[std::size_t(x) / 2] |= png_byte(picture.at(x, y) << (x % 2 ? 0 : 4));
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    return detail::palette_png(picture.size, picture.size, picture.pixels.data());
 }
 
 bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes,
