@@ -19,6 +19,7 @@
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
 #include "gfx/wheel.h"
+#include "pc/outfile.h"
 #include "pc/pc.h"
 
 namespace cli {
@@ -82,11 +83,10 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
         const std::vector<uint8_t> bytes =
             gfx::wheel_png(gfx::draw_wheel(size, a, b ? &*b : nullptr));
         if (bytes.empty()) throw SystemError("cannot write the wheel: the PNG encoder failed");
-        std::string why;
         if (png == "-") {
             io.out.write(reinterpret_cast<const char*>(bytes.data()),
                          static_cast<std::streamsize>(bytes.size()));
-        } else if (!gfx::write_file_replacing(png, bytes, &why)) {
+        } else if (const std::string why = pc::write_output_file(png, bytes); !why.empty()) {
             throw SystemError("cannot write " + quote_value(png) + ": " + why);
         }
     }
