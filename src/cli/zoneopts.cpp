@@ -10,6 +10,7 @@
 
 #include "astro/globals.h"
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 #include "date/now.h"
@@ -22,6 +23,9 @@ namespace {
 using astro::CivilTime;
 using astro::kSecondsPerHour;
 using astro::StartInstant;
+
+// Where the date library looks for the system's compiled zone files.
+constexpr char kZoneDatabase[] = "/usr/share/zoneinfo";
 
 std::string opt(const StartOptions& o, const char* name) {
     return "--" + o.prefix + name;
@@ -51,12 +55,15 @@ Zone zone_of(const StartOptions& o) {
     if (!o.tz.empty()) {
         z.kind = Zone::named;
         z.name = o.tz;
+        // Without the database no name is known: the system is at fault, not the name.
+        const date::tzdb* db = nullptr;
         try {
-            date::get_tzdb();
-        } catch (const std::exception& e) {
-            throw InputError(opt(o, "tz") + ": the system's time-zone database cannot be read (" +
-                             e.what() + ")");
+            db = &date::get_tzdb();
+        } catch (const std::exception&) {
         }
+        if (!db || db->zones.empty())
+            throw SystemError(std::string("the time-zone database in ") + kZoneDatabase +
+                              " is missing or empty");
         try {
             z.tz = date::locate_zone(o.tz);
         } catch (const std::exception&) {
