@@ -55,8 +55,8 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     const astro::Place a_place = resolve_place(c.a_place);
     const Start b_start = two ? resolve_start(c.b_start) : a_start;
     const astro::Place b_place = two ? resolve_place(c.b_place) : a_place;
-    astro::sunorb = parse_real("--sunorb", c.sunorb);
-    astro::plnorb = parse_real("--plnorb", c.plnorb);
+    astro::sunorb = parse_real("--sunorb", c.sunorb, 0, astro::kMaxOrb);
+    astro::plnorb = parse_real("--plnorb", c.plnorb, 0, astro::kMaxOrb);
 
     astro::reset_start_globals();
     compute_chart(a_start, a_place);
@@ -113,9 +113,10 @@ Command add_chart(CLI::App& app) {
     add_start_options(chart, c->b_start, "b-");
     add_place_options(chart, c->b_place, "b-");
     chart->option_defaults()->group("Options");
-    chart->add_option("--sunorb", c->sunorb, "Orb of the Sun and Moon pairs (default 5)")
+    chart->add_option("--sunorb", c->sunorb, "Orb of the Sun and Moon pairs, 0 to 30 (default 5)")
         ->type_name("S");
-    chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs (default 3)")->type_name("P");
+    chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
+        ->type_name("P");
     chart->add_option("--png", c->png, "Write the wheel as a PNG to FILE (- for standard output)")
         ->type_name("FILE");
     chart->add_flag("--show", c->show, "Show the wheel in the terminal and wait for a key");

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ostream>
@@ -133,6 +134,22 @@ void reject_empty_values(const CLI::App& app) {
     for (const CLI::App* sub : app.get_subcommands()) reject_empty_values(*sub);
 }
 
+// The arguments after the program's name, with "--tz=" as "--tz ''": the parser would report
+// the value missing, as if none had been typed.
+std::vector<std::string> split_empty_values(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") break;
+        if (a.size() > 3 && a.starts_with("--") && a.find('=') == a.size() - 1) {
+            args[i].pop_back();
+            args.insert(args.begin() + std::ptrdiff_t(i) + 1, std::string());
+            ++i;
+        }
+    }
+    return args;
+}
+
 // Parses the arguments and runs the chosen command; bad input throws InputError.
 int parse_and_run(int argc, const char* const* argv, Io& io) {
     CLI::App app{"Skyvane ephemeris batch tool: positions of the Sun, Moon and planets.", kProgram};
@@ -159,7 +176,9 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     }
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> args = split_empty_values(argc, argv);
+        std::reverse(args.begin(), args.end());  // the parser takes them from the back
+        app.parse(args);
     } catch (const CLI::CallForHelp&) {
         io.out << app.help();
         return kExitOk;

@@ -28,6 +28,18 @@ BAD = [
     (["positions", "--jd", "1", "--lat", "45:61:00"], "--lat"),
     (["aspects", "--a-jd", "1", "--b-jd", "two"], "--b-jd"),
     (["nonsense"], "nonsense"),
+    (["aspects", "--a-jd", "1", "--b-jd", "2", "--sunorb", "30.5"],
+     "--sunorb: '30.5' is outside 0 to 30"),
+    (["aspects", "--a-jd", "1", "--b-jd", "2", "--plnorb", "-1e23"],
+     "--plnorb: '-1e23' is outside 0 to 30"),
+    (["chart", "--date", "2000-01-01", "--sunorb", "361", "--png", "-"],
+     "--sunorb: '361' is outside 0 to 30"),
+    (["chart", "--date", "2000-01-01", "--plnorb=-0.01", "--png", "-"],
+     "--plnorb: '-0.01' is outside 0 to 30"),
+    # An empty value reads the same however it is written.
+    (["table", "--tz="], "--tz: the value is empty"),
+    (["table", "--tz", ""], "--tz: the value is empty"),
+    (["table", "--b-date="], "--b-date"),
 ]
 
 
