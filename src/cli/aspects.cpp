@@ -1,7 +1,7 @@
 #include "astro/aspects.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -10,6 +10,7 @@
 #include "astro/zodiac.h"
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -125,7 +126,7 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
 
 Command add_aspects(CLI::App& app) {
     auto a = std::make_shared<AspectsArgs>();
-    CLI::App* aspects = app.add_subcommand("aspects", "The 15 x 15 aspect grid of two charts.");
+    Options aspects = Options::subcommand(app, "aspects", "The 15 x 15 aspect grid of two charts.");
     aspects->option_defaults()->group("Chart A (rows; default: now)");
     add_start_options(aspects, a->a_start, "a-", true);
     add_place_options(aspects, a->a_place, "a-");

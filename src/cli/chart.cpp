@@ -2,7 +2,6 @@
 // terminal's graphics screen.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include "astro/zodiac.h"
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -34,13 +34,6 @@ struct ChartArgs {
     bool show = false;
 };
 
-// Whether any option with the prefix was given (chart B's: then the wheel is a bi-wheel).
-bool any_given(const CLI::App* cmd, const std::string& prefix) {
-    for (const CLI::Option* o : cmd->get_options())
-        if (o->get_name().rfind(prefix, 0) == 0 && o->count() > 0) return true;
-    return false;
-}
-
 // One chart at its start and place, as the program's aspect screen computes it.
 void compute_chart(const Start& start, const astro::Place& place) {
     use_start(start);
@@ -48,9 +41,10 @@ void compute_chart(const Start& start, const astro::Place& place) {
     astro::planetscalc();
 }
 
-int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
+int run_chart(const ChartArgs& c, const Options& cmd, Io& io) {
     const int size = parse_int("--size", c.size, gfx::kWheelMinSize, gfx::kWheelMaxSize);
-    const bool two = any_given(cmd, "--b-");
+    // Any option of chart B makes the wheel a bi-wheel.
+    const bool two = cmd.any_given("--b-");
     const Start a_start = resolve_start(c.a_start);
     const astro::Place a_place = resolve_place(c.a_place);
     const Start b_start = two ? resolve_start(c.b_start) : a_start;
@@ -104,8 +98,9 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
 
 Command add_chart(CLI::App& app) {
     auto c = std::make_shared<ChartArgs>();
-    CLI::App* chart = app.add_subcommand(
-        "chart", "The chart wheel of one instant, or of two as a bi-wheel, as a PNG or on screen.");
+    Options chart = Options::subcommand(
+        app, "chart",
+        "The chart wheel of one instant, or of two as a bi-wheel, as a PNG or on screen.");
     chart->option_defaults()->group("Chart A (default: now)");
     add_start_options(chart, c->a_start);
     add_place_options(chart, c->a_place);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 
@@ -259,6 +260,55 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     if (failure.empty()) return status;
     err << kProgram << ": " << one_line(failure) << '\n';
     return kExitFailure;
+}
+
+// The declarations of options, here beside the parser so that it is compiled once.
+
+OptionDecl* OptionDecl::type_name(const std::string& name) {
+    option_->type_name(name);
+    return this;
+}
+OptionDecl* OptionDecl::required() {
+    option_->required();
+    return this;
+}
+OptionDecl* OptionDecl::description(const std::string& text) {
+    option_->description(text);
+    return this;
+}
+OptionDecl* OptionDecl::allow_extra_args(bool allow) {
+    option_->allow_extra_args(allow);
+    return this;
+}
+
+Options Options::subcommand(CLI::App& parent, const std::string& name,
+                            const std::string& description) {
+    return parent.add_subcommand(name, description);
+}
+OptionDecl Options::add_option(const std::string& name, std::string& value,
+                               const std::string& description) {
+    return OptionDecl(app_->add_option(name, value, description));
+}
+OptionDecl Options::add_option(const std::string& name, std::vector<std::string>& values,
+                               const std::string& description) {
+    return OptionDecl(app_->add_option(name, values, description));
+}
+void Options::add_flag(const std::string& name, bool& value, const std::string& description) {
+    app_->add_flag(name, value, description);
+}
+OptionDecl Options::get_option(const std::string& name) {
+    return OptionDecl(app_->get_option(name));
+}
+void Options::group(const std::string& name) {
+    app_->option_defaults()->group(name);
+}
+void Options::footer(const std::string& text) {
+    app_->footer(text);
+}
+bool Options::any_given(const std::string& prefix) const {
+    for (const CLI::Option* o : app_->get_options())
+        if (o->get_name().rfind(prefix, 0) == 0 && o->count() > 0) return true;
+    return false;
 }
 
 }  // namespace cli

@@ -4,10 +4,10 @@
 
 #include <date/date.h>
 
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "cli/cli.h"
 #include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -223,9 +224,9 @@ Command add_motion(CLI::App& app, Search search) {
     auto a = std::make_shared<MotionArgs>();
     a->search = search;
     const bool stations = search == Search::stations;
-    CLI::App* cmd =
-        stations ? app.add_subcommand("stations", "When the planets turn retrograde or direct.")
-                 : app.add_subcommand("ingresses", "When the bodies enter a sign.");
+    Options cmd = stations ? Options::subcommand(app, "stations",
+                                                 "When the planets turn retrograde or direct.")
+                           : Options::subcommand(app, "ingresses", "When the bodies enter a sign.");
     cmd->add_option("--from", a->from,
                     "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
         ->type_name("YYYY-MM-DD")

@@ -1,6 +1,6 @@
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -199,8 +200,8 @@ int run_positions(const PositionsArgs& a, std::istream& in, std::ostream& out, s
 
 Command add_positions(CLI::App& app) {
     auto a = std::make_shared<PositionsArgs>();
-    CLI::App* positions =
-        app.add_subcommand("positions", "The position record for Julian dates, as JSON lines.");
+    Options positions = Options::subcommand(app, "positions",
+                                            "The position record for Julian dates, as JSON lines.");
     positions->add_option("--jd", a->jd, "Julian date; repeat, or - to read lines of stdin")
         ->type_name("X|-")
         ->required()

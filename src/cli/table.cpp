@@ -1,5 +1,5 @@
-#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -174,7 +175,7 @@ int run_table(const TableArgs& a, std::ostream& out) {
 
 Command add_table(CLI::App& app) {
     auto a = std::make_shared<TableArgs>();
-    CLI::App* table = app.add_subcommand("table", "The nineteen-day ephemeris table.");
+    Options table = Options::subcommand(app, "table", "The nineteen-day ephemeris table.");
     add_start_options(table, a->start);
     table->add_option("--days", a->days, "Number of rows, 1 to 100000 (default 19)")
         ->type_name("N");

@@ -2,7 +2,6 @@
 
 #include <date/tz.h>
 
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +9,7 @@
 
 #include "astro/globals.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
@@ -202,7 +202,7 @@ StartInstant start_of_local(const CivilTime& c, const Zone& z, const StartOption
 
 }  // namespace
 
-void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix) {
+void add_zone_options(Options app, StartOptions& o, const std::string& prefix) {
     o.prefix = prefix;
     const std::string p = "--" + prefix;
     app->add_option(p + "tz", o.tz,
@@ -231,7 +231,7 @@ LocalClock local_clock_of(const StartOptions& o, long long t) {
     return {c, static_cast<long>(unix_seconds(c) - t)};
 }
 
-void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix, bool with_jd) {
+void add_start_options(Options app, StartOptions& o, const std::string& prefix, bool with_jd) {
     o.prefix = prefix;
     o.with_jd = with_jd;
     const std::string p = "--" + prefix;
@@ -281,7 +281,7 @@ void use_start(const Start& s) {
     astro::juldate = s.juldate;
 }
 
-void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix) {
+void add_place_options(Options app, PlaceOptions& o, const std::string& prefix) {
     o.prefix = prefix;
     app->add_option("--" + prefix + "lat", o.lat,
                     "Latitude: 40:43N or 33:52S, or [-]D:M:S with north positive (default 0)")

@@ -22,10 +22,7 @@
 #include <string>
 
 #include "astro/start.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/options.h"
 
 namespace cli {
 
@@ -38,12 +35,12 @@ struct StartOptions {
 
 // Registers --PREFIXdate, --PREFIXtime, --PREFIXtz, --PREFIXutc-offset, --PREFIXzone,
 // --PREFIXwar and --PREFIXsavings (and --PREFIXjd with with_jd, in place of a date and time).
-void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix = "",
+void add_start_options(Options app, StartOptions& o, const std::string& prefix = "",
                        bool with_jd = false);
 
 // Only the zone options of the above (--PREFIXtz, --PREFIXutc-offset, --PREFIXzone,
 // --PREFIXwar, --PREFIXsavings), for a command that reads instants of its own in a zone.
-void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix = "");
+void add_zone_options(Options app, StartOptions& o, const std::string& prefix = "");
 
 // Whether any zone option was given.
 bool zone_given(const StartOptions& o);
@@ -74,7 +71,7 @@ struct PlaceOptions {
 
 // Registers --PREFIXlat and --PREFIXlon: [-]D[:M[:S]] with north and west positive, or
 // D[:M[:S]] followed by N, S, E or W.
-void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix = "");
+void add_place_options(Options app, PlaceOptions& o, const std::string& prefix = "");
 
 astro::Place resolve_place(const PlaceOptions& o);
 
