@@ -14,6 +14,7 @@
 #include "astro/names.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
+#include "date/now.h"
 #include "gfx/wheel.h"
 #include "ui/key.h"
 #include "win/win.h"
@@ -55,13 +56,12 @@ constexpr int kCellWidth = 4;
 // The labels of the grid are the core's short names, but for what this screen has always
 // shown: the Moon and the node in full on their rows (chart A), and "Mon" over the Moon's
 // column (chart B), where the short name is "Moo".
-constexpr int kMoon = 1;
-constexpr int kNode = 10;
 const char* row_label(int point) {
-    return point == kMoon || point == kNode ? astro::kPointNames[point] : astro::kPointShort[point];
+    return point == astro::kMoon || point == astro::kNode ? astro::kPointNames[point]
+                                                          : astro::kPointShort[point];
 }
 const char* column_label(int point) {
-    return point == kMoon ? "Mon" : astro::kPointShort[point];
+    return point == astro::kMoon ? "Mon" : astro::kPointShort[point];
 }
 
 std::int16_t to16(long v) {
@@ -93,11 +93,8 @@ void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
 // Chart A: the start of the last table, or the system clock's now before any table.
 StartInstant chart_a_start() {
     if (lastTableStart) return *lastTableStart;
-    const StartInstant saved = current_start();
-    getsysdate();
-    const StartInstant now = current_start();
-    set_start(saved);
-    return now;
+    // What getsysdate would set, read without setting the start globals.
+    return cal::now_start();
 }
 
 void draw_static_form_text(const StartInstant& a) {
@@ -198,21 +195,13 @@ double orb_from_answer(const char* text) {
 
 void compute_aspects(const StartInstant& a, const Place& placeA, const StartInstant& b,
                      const Place& placeB, double sunOrb, double planetOrb) {
-    const StartInstant savedStart = current_start();
-    const Place savedPlace = current_place();
-    const std::int16_t savedDay = astro::day;
-    const double savedJuldate = astro::juldate;
-
+    // The table's start stays what it was for the next table.
+    const astro::StartGuard keep;
     compute_chart(a, placeA, true);
     compute_chart(b, placeB, false);
     astro::sunorb = sunOrb;
     astro::plnorb = planetOrb;
     astro::matrixcalc();
-
-    set_start(savedStart);
-    set_place(savedPlace);
-    astro::day = savedDay;
-    astro::juldate = savedJuldate;
 }
 
 std::uint8_t aspect_attr(const char* code) {
@@ -244,7 +233,7 @@ void show_aspect_grid(const StartInstant& a, const StartInstant& b) {
         win::w_pos(kAspectGrid, kLabelColumn, 1 + i);
         win::w_color(kAspectGrid, kGridLabel);
         win::w_puts(kAspectGrid, row_label(i));
-        for (int j = 0; j < 15; ++j) {
+        for (int j = 0; j < astro::kPointCount; ++j) {
             const char* code = astro::aspgrid[i][j];
             win::w_pos(kAspectGrid, kFirstCellColumn + kCellWidth * j, 1 + i);
             win::w_color(kAspectGrid, aspect_attr(code));

@@ -31,30 +31,11 @@ struct Column {
     const int* retro;  // nullptr: the Sun and the Moon carry no mark
 };
 
-// Read through the named globals at every row: they are references into chart A.
+// Chart A's sign form of body i (the named globals P1ADEG ... are references into it), read
+// afresh at every row.
 Column column(int i) {
-    switch (i) {
-        case 0:
-            return {&P1ADEG, P1ASTR, &P1AMIN, nullptr};
-        case 1:
-            return {&P2ADEG, P2ASTR, &P2AMIN, nullptr};
-        case 2:
-            return {&P3ADEG, P3ASTR, &P3AMIN, &retro3};
-        case 3:
-            return {&P4ADEG, P4ASTR, &P4AMIN, &retro4};
-        case 4:
-            return {&P5ADEG, P5ASTR, &P5AMIN, &retro5};
-        case 5:
-            return {&P6ADEG, P6ASTR, &P6AMIN, &retro6};
-        case 6:
-            return {&P7ADEG, P7ASTR, &P7AMIN, &retro7};
-        case 7:
-            return {&P8ADEG, P8ASTR, &P8AMIN, &retro8};
-        case 8:
-            return {&P9ADEG, P9ASTR, &P9AMIN, &retro9};
-        default:
-            return {&P0ADEG, P0ASTR, &P0AMIN, &retro0};
-    }
+    SignForm& f = signformA[i];
+    return {&f.DEG, f.STR, &f.MIN, kRetro[i]};
 }
 
 }  // namespace

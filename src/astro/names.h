@@ -6,8 +6,27 @@
 
 namespace astro {
 
-inline constexpr int kBodyCount = 10;
-inline constexpr int kPointCount = 15;
+// The points by name, as indexes of the tables below, of the aspect grid and of chartA/chartB.
+enum Point : int {
+    kSun,
+    kMoon,
+    kMercury,
+    kVenus,
+    kMars,
+    kJupiter,
+    kSaturn,
+    kUranus,
+    kNeptune,
+    kPluto,
+    kNode,
+    kAscendant,
+    kMidheaven,
+    kVertex,
+    kEastPoint,
+};
+
+inline constexpr int kBodyCount = kPluto + 1;
+inline constexpr int kPointCount = kEastPoint + 1;
 
 inline constexpr const char* kPointNames[kPointCount] = {
     "Sun",     "Moon",  "Mercury", "Venus",     "Mars",      "Jupiter", "Saturn",    "Uranus",

@@ -35,6 +35,27 @@ StartInstant current_start();
 void set_place(const Place& p);
 Place current_place();
 
+// Keeps the start and place globals, day and juldate as they are when it is made and puts them
+// back when it goes: for a chart computed on the side of the one the screens show.
+class StartGuard {
+  public:
+    StartGuard() : start_(current_start()), place_(current_place()), day_(day), juldate_(juldate) {}
+    ~StartGuard() {
+        set_start(start_);
+        set_place(place_);
+        day = day_;
+        juldate = juldate_;
+    }
+    StartGuard(const StartGuard&) = delete;
+    StartGuard& operator=(const StartGuard&) = delete;
+
+  private:
+    StartInstant start_;
+    Place place_;
+    std::int16_t day_;
+    double juldate_;
+};
+
 // The Julian date caljuldt2 gives for the record, leaving every global as it was.
 double juldate_of(const StartInstant& s);
 

@@ -1,6 +1,8 @@
 // Chart A and chart B, and longitudes in zodiac (sign) form.
 #pragma once
 
+#include "astro/names.h"
+
 namespace astro {
 
 // Sign form of one point: whole degrees in the sign (0-29), minutes, seconds (floored) and the
@@ -15,8 +17,8 @@ struct SignForm {
 // Storage of the two charts, indexed by point number - 1 (1 Sun ... 10 Pluto, 11 node,
 // 12 Ascendant, 13 Midheaven, 14 Vertex, 15 East Point). The named globals below are references
 // into these arrays, so callers may use either. All start at zero.
-extern double chartA[15];
-extern double chartB[15];
+extern double chartA[kPointCount];
+extern double chartB[kPointCount];
 // Sign forms of points 1 to 13 (index point - 1); the Vertex and East Point have none.
 extern SignForm signformA[13];
 extern SignForm signformB[13];
@@ -44,37 +46,37 @@ void convertplanetsB();
 
 // ---- The named globals (references into the arrays above). ----
 
-inline double& planetA1 = chartA[0];
-inline double& planetA2 = chartA[1];
-inline double& planetA3 = chartA[2];
-inline double& planetA4 = chartA[3];
-inline double& planetA5 = chartA[4];
-inline double& planetA6 = chartA[5];
-inline double& planetA7 = chartA[6];
-inline double& planetA8 = chartA[7];
-inline double& planetA9 = chartA[8];
-inline double& planetA0 = chartA[9];
-inline double& nnodeA = chartA[10];
-inline double& ascA = chartA[11];
-inline double& mhA = chartA[12];
-inline double& vtxA = chartA[13];
-inline double& epA = chartA[14];
+inline double& planetA1 = chartA[kSun];
+inline double& planetA2 = chartA[kMoon];
+inline double& planetA3 = chartA[kMercury];
+inline double& planetA4 = chartA[kVenus];
+inline double& planetA5 = chartA[kMars];
+inline double& planetA6 = chartA[kJupiter];
+inline double& planetA7 = chartA[kSaturn];
+inline double& planetA8 = chartA[kUranus];
+inline double& planetA9 = chartA[kNeptune];
+inline double& planetA0 = chartA[kPluto];
+inline double& nnodeA = chartA[kNode];
+inline double& ascA = chartA[kAscendant];
+inline double& mhA = chartA[kMidheaven];
+inline double& vtxA = chartA[kVertex];
+inline double& epA = chartA[kEastPoint];
 
-inline double& planetB1 = chartB[0];
-inline double& planetB2 = chartB[1];
-inline double& planetB3 = chartB[2];
-inline double& planetB4 = chartB[3];
-inline double& planetB5 = chartB[4];
-inline double& planetB6 = chartB[5];
-inline double& planetB7 = chartB[6];
-inline double& planetB8 = chartB[7];
-inline double& planetB9 = chartB[8];
-inline double& planetB0 = chartB[9];
-inline double& nnodeB = chartB[10];
-inline double& ascB = chartB[11];
-inline double& mhB = chartB[12];
-inline double& vtxB = chartB[13];
-inline double& epB = chartB[14];
+inline double& planetB1 = chartB[kSun];
+inline double& planetB2 = chartB[kMoon];
+inline double& planetB3 = chartB[kMercury];
+inline double& planetB4 = chartB[kVenus];
+inline double& planetB5 = chartB[kMars];
+inline double& planetB6 = chartB[kJupiter];
+inline double& planetB7 = chartB[kSaturn];
+inline double& planetB8 = chartB[kUranus];
+inline double& planetB9 = chartB[kNeptune];
+inline double& planetB0 = chartB[kPluto];
+inline double& nnodeB = chartB[kNode];
+inline double& ascB = chartB[kAscendant];
+inline double& mhB = chartB[kMidheaven];
+inline double& vtxB = chartB[kVertex];
+inline double& epB = chartB[kEastPoint];
 
 inline int& P1ADEG = signformA[0].DEG;
 inline int& P1AMIN = signformA[0].MIN;
@@ -116,10 +118,10 @@ inline int& P0ADEG = signformA[9].DEG;
 inline int& P0AMIN = signformA[9].MIN;
 inline int& P0ASEC = signformA[9].SEC;
 inline char (&P0ASTR)[3] = signformA[9].STR;
-inline int& NODADEG = signformA[10].DEG;
-inline int& NODAMIN = signformA[10].MIN;
-inline int& NODASEC = signformA[10].SEC;
-inline char (&NODASTR)[3] = signformA[10].STR;
+inline int& NODADEG = signformA[kNode].DEG;
+inline int& NODAMIN = signformA[kNode].MIN;
+inline int& NODASEC = signformA[kNode].SEC;
+inline char (&NODASTR)[3] = signformA[kNode].STR;
 inline int& ASCADEG = signformA[11].DEG;
 inline int& ASCAMIN = signformA[11].MIN;
 inline int& ASCASEC = signformA[11].SEC;
@@ -169,10 +171,10 @@ inline int& P0BDEG = signformB[9].DEG;
 inline int& P0BMIN = signformB[9].MIN;
 inline int& P0BSEC = signformB[9].SEC;
 inline char (&P0BSTR)[3] = signformB[9].STR;
-inline int& NODBDEG = signformB[10].DEG;
-inline int& NODBMIN = signformB[10].MIN;
-inline int& NODBSEC = signformB[10].SEC;
-inline char (&NODBSTR)[3] = signformB[10].STR;
+inline int& NODBDEG = signformB[kNode].DEG;
+inline int& NODBMIN = signformB[kNode].MIN;
+inline int& NODBSEC = signformB[kNode].SEC;
+inline char (&NODBSTR)[3] = signformB[kNode].STR;
 inline int& ASCBDEG = signformB[11].DEG;
 inline int& ASCBMIN = signformB[11].MIN;
 inline int& ASCBSEC = signformB[11].SEC;

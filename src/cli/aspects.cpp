@@ -81,9 +81,9 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
         j["chartB"] = astro::chartB;
         nlohmann::ordered_json grid = nlohmann::ordered_json::array();
         nlohmann::ordered_json cells;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < astro::kPointCount; ++i) {
             nlohmann::ordered_json row = nlohmann::ordered_json::array();
-            for (int jx = 0; jx < 15; ++jx) {
+            for (int jx = 0; jx < astro::kPointCount; ++jx) {
                 row.push_back(astro::aspgrid[i][jx]);
                 cells[std::string("asp") + astro::kPointLetters[i] + std::to_string(jx + 1)] = {
                     {"code", astro::aspgrid[i][jx]},
@@ -103,20 +103,20 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
         << "\n\n";
     char cell[16];
     out << "      ";
-    for (int jx = 0; jx < 15; ++jx) {
+    for (int jx = 0; jx < astro::kPointCount; ++jx) {
         std::snprintf(cell, sizeof cell, " %3d", jx + 1);
         out << cell;
     }
     out << "\n      ";
-    for (int jx = 0; jx < 15; ++jx) {
+    for (int jx = 0; jx < astro::kPointCount; ++jx) {
         std::snprintf(cell, sizeof cell, " %-3s", kPointShort[jx]);
         out << cell;
     }
     out << '\n';
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < astro::kPointCount; ++i) {
         std::snprintf(cell, sizeof cell, "%c %-3s ", astro::kPointLetters[i], kPointShort[i]);
         out << cell;
-        for (int jx = 0; jx < 15; ++jx) out << ' ' << astro::aspgrid[i][jx];
+        for (int jx = 0; jx < astro::kPointCount; ++jx) out << ' ' << astro::aspgrid[i][jx];
         out << '\n';
     }
     return kExitOk;

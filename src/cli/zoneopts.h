@@ -4,9 +4,10 @@
 //
 //     auto start = std::make_shared<StartOptions>();
 //     auto place = std::make_shared<PlaceOptions>();
-//     add_start_options(cmd, *start);        // --date --time --tz --utc-offset --zone --war
-//     --savings add_place_options(cmd, *place);        // --lat --lon add_start_options(cmd, *b,
-//     "b-", true);  // --b-date ... --b-savings, and --b-jd
+//     add_start_options(cmd, *start);    // --date --time --tz --utc-offset --zone
+//                                        // --war --savings
+//     add_place_options(cmd, *place);    // --lat --lon
+//     add_start_options(cmd, *b, "b-", true);  // --b-date ... --b-savings, and --b-jd
 //     ...
 //     const Start s = resolve_start(*start);  // in the action
 //     use_start(s);                           // start globals, day and juldate

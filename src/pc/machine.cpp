@@ -266,34 +266,43 @@ void write_char_at_cursor(uint8_t ch, uint16_t count) {
         set_cell(i % kCols, i / kCols, Cell{ch, cell(i % kCols, i / kCols).attr});
 }
 
-void scroll_up(uint8_t lines, uint8_t fill_attr, uint8_t top, uint8_t left, uint8_t bottom,
-               uint8_t right) {
-    text_use();
-    const Rect r = clamp_rect(top, left, bottom, right);
-    if (r.empty()) return;
-    const int height = r.bottom - r.top + 1;
-    if (lines == 0 || lines >= height) {
-        blank_rect(r.top, r.left, r.bottom, r.right, fill_attr);
-        return;
-    }
-    for (int row = r.top; row <= r.bottom - lines; ++row)
-        for (int c = r.left; c <= r.right; ++c) set_cell(c, row, cell(c, row + lines));
-    blank_rect(r.bottom - lines + 1, r.left, r.bottom, r.right, fill_attr);
-}
+namespace {
 
-void scroll_down(uint8_t lines, uint8_t fill_attr, uint8_t top, uint8_t left, uint8_t bottom,
+// Moves the rows of a rectangle by lines (up when negative) and blanks the rows it uncovers;
+// lines as many as the rectangle has rows, or 0, blank all of it.
+void scroll_rect(int lines, uint8_t fill_attr, uint8_t top, uint8_t left, uint8_t bottom,
                  uint8_t right) {
     text_use();
     const Rect r = clamp_rect(top, left, bottom, right);
     if (r.empty()) return;
     const int height = r.bottom - r.top + 1;
-    if (lines == 0 || lines >= height) {
+    const int n = lines < 0 ? -lines : lines;
+    if (n == 0 || n >= height) {
         blank_rect(r.top, r.left, r.bottom, r.right, fill_attr);
         return;
     }
-    for (int row = r.bottom; row >= r.top + lines; --row)
-        for (int c = r.left; c <= r.right; ++c) set_cell(c, row, cell(c, row - lines));
-    blank_rect(r.top, r.left, r.top + lines - 1, r.right, fill_attr);
+    // Rows are copied away from the side they move to, so none is read after it is written.
+    const bool up = lines < 0;
+    for (int i = 0; i < height - n; ++i) {
+        const int row = up ? r.top + i : r.bottom - i;
+        for (int c = r.left; c <= r.right; ++c) set_cell(c, row, cell(c, up ? row + n : row - n));
+    }
+    if (up)
+        blank_rect(r.bottom - n + 1, r.left, r.bottom, r.right, fill_attr);
+    else
+        blank_rect(r.top, r.left, r.top + n - 1, r.right, fill_attr);
+}
+
+}  // namespace
+
+void scroll_up(uint8_t lines, uint8_t fill_attr, uint8_t top, uint8_t left, uint8_t bottom,
+               uint8_t right) {
+    scroll_rect(-int(lines), fill_attr, top, left, bottom, right);
+}
+
+void scroll_down(uint8_t lines, uint8_t fill_attr, uint8_t top, uint8_t left, uint8_t bottom,
+                 uint8_t right) {
+    scroll_rect(int(lines), fill_attr, top, left, bottom, right);
 }
 
 int adapter() {

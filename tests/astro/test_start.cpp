@@ -2,6 +2,8 @@
 // a local time for a zone's offset, and the start of a Julian date.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/start.h"
@@ -46,6 +48,35 @@ TEST_F(Start, SetAndReadBackEveryGlobalOfTheLists) {
     EXPECT_EQ(astro::current_place(), astro::Place{});
     EXPECT_EQ(astro::dayofmonth, 1);
     EXPECT_EQ(astro::startClock, astro::HourClock::typed12);
+}
+
+TEST_F(Start, AGuardPutsEveryGlobalBackAlsoWhenLeftByAnException) {
+    astro::month = 3, astro::dayofmonth = 2, astro::year = 1949, astro::TIMEZONE = 5;
+    astro::LATDEG = 40, astro::LONGDEG = 74, astro::day = 2, astro::juldate = 2432978.5;
+    const StartInstant start = astro::current_start();
+    const astro::Place place = astro::current_place();
+    const auto change_everything = [] {
+        astro::set_start(astro::start_at_juldate(2451545.0));
+        astro::set_place(astro::Place{});
+        astro::day = 9, astro::juldate = 2451545.0;
+    };
+    {
+        const astro::StartGuard keep;
+        change_everything();
+        EXPECT_EQ(astro::year, 2000);
+    }
+    try {
+        const astro::StartGuard keep;
+        change_everything();
+        throw std::runtime_error("on the side");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(astro::current_start(), start);
+    EXPECT_EQ(astro::current_place(), place);
+    EXPECT_EQ(astro::year, 1949);
+    EXPECT_EQ(astro::LATDEG, 40);
+    EXPECT_EQ(astro::day, 2);
+    EXPECT_EQ(astro::juldate, 2432978.5);
 }
 
 TEST_F(Start, ForAnOffset) {
