@@ -29,7 +29,9 @@ Keys:
               U, R, C choose an item; Ctrl-Q or F10 quits
   Forms       Tab, Enter, Down: next field; Shift-Tab, Up: previous field;
               Left, Right, Home, End, Backspace, Del, Ins edit; Esc: done
-  Table, grid any key goes back to the menu
+  Table       any key goes back to the menu
+  Grid        W shows the two charts as a wheel (any key back to the grid); any other
+              key goes back to the menu
   Anywhere    Ctrl-C ends the program at once; Ctrl-Z stops it until fg
 )";
 

@@ -376,6 +376,7 @@ def test_options():
     check(r.returncode == 0, "--help: status %d" % r.returncode)
     for text in ("Usage: skyvane", "--graphics", "Ctrl-C", "F10", "Ctrl-Q"):
         check(text in out, "--help does not mention %s" % text)
+    check(re.search(r"^  Grid +W shows", out, re.M), "--help does not name the grid's W key")
     check(b"\x1b" not in r.stdout + r.stderr, "--help touched the terminal")
     r = run("--version")
     check(r.returncode == 0 and re.fullmatch(rb"skyvane \d+\.\d+\.\d+\n", r.stdout),

@@ -56,4 +56,16 @@ for line in "originally created by Dr." "National Bureau of Standards" "James Hu
     "All console fonts are public domain" "License: Expat"; do
     grep -qF "$line" <<<"$copyright" || fail "the copyright file lacks \"$line\""
 done
+# The description has a line for every subcommand the packaged tool lists in its help.
+unpacked=$out/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+description=$(dpkg-deb -f "$deb" Description)
+commands=$("$unpacked/usr/bin/skyvane-ephem" --help |
+    sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p')
+[[ -n $commands ]] || fail "skyvane-ephem --help lists no subcommands"
+for command in $commands; do
+    grep -qE "^  +$command +[a-z]" <<<"$description" ||
+        fail "the package description has no line for the subcommand $command"
+done
+
 echo "package check passed"
