@@ -9,23 +9,34 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/output.h"
 #include "cli/quote.h"
 
 namespace {
 
+// text between quotes, then tail. Built by appending: GCC 12 at -O3 takes "'" + std::string(...)
+// for a copy onto itself (-Wrestrict).
+std::string in_quotes(std::string_view text, std::string_view tail = "'") {
+    std::string s = "'";
+    s += text;
+    s += tail;
+    return s;
+}
+
 TEST(QuoteValue, LongValuesAreCutWithoutSplittingAnEscape) {
-    EXPECT_EQ(cli::quote_value(std::string(80, 'a')), "'" + std::string(80, 'a') + "'");
-    EXPECT_EQ(cli::quote_value(std::string(81, 'a')), "'" + std::string(80, 'a') + "'...");
+    EXPECT_EQ(cli::quote_value(std::string(80, 'a')), in_quotes(std::string(80, 'a')));
+    EXPECT_EQ(cli::quote_value(std::string(81, 'a')), in_quotes(std::string(80, 'a'), "'..."));
     // 77 letters and an escape of four would make 81: the escape is left out whole.
-    EXPECT_EQ(cli::quote_value(std::string(77, 'a') + "\x1b"), "'" + std::string(77, 'a') + "'...");
+    EXPECT_EQ(cli::quote_value(std::string(77, 'a') + "\x1b"),
+              in_quotes(std::string(77, 'a'), "'..."));
     EXPECT_EQ(cli::quote_value(std::string(76, 'a') + "\x1b"),
-              "'" + std::string(76, 'a') + "\\x1b'");
+              in_quotes(std::string(76, 'a'), "\\x1b'"));
     // A character of several bytes counts once.
     std::string umlauts;
     for (int i = 0; i < 80; ++i) umlauts += "\xc3\xbc";
-    EXPECT_EQ(cli::quote_value(umlauts), "'" + umlauts + "'");
+    EXPECT_EQ(cli::quote_value(umlauts), in_quotes(umlauts));
 }
 
 TEST(QuoteValue, MalformedUtf8IsEscapedByteForByte) {
@@ -55,9 +66,8 @@ TEST(QuoteValue, InvisibleFormatCharactersAreEscapedByCodePoint) {
     };
     for (const auto& c : cases) EXPECT_EQ(cli::quote_value(c.in), c.shown);
     // An escape of six counts as six, and is left out whole where it does not fit.
-    std::string shown = "'";
-    shown.append(75, 'a');
-    EXPECT_EQ(cli::quote_value(std::string(75, 'a') + "\u202e"), shown + "'...");
+    EXPECT_EQ(cli::quote_value(std::string(75, 'a') + "\u202e"),
+              in_quotes(std::string(75, 'a'), "'..."));
     EXPECT_EQ(cli::one_line("x\u202ey\n"), "x\\u202ey");
 }
 
