@@ -27,6 +27,8 @@ function(skyvane_test name)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} skyvane_options GTest::gtest GTest::gmock
                                           GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
+    # Parameters by their index, not their printed value: a value with spaces in a test's name
+    # breaks the costs CTest records to schedule the next run.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)
   endif()
 endfunction()

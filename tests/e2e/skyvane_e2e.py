@@ -174,33 +174,37 @@ def test_menu():
         quit_program(s)
 
 
-def test_run_ephemeris():
-    # Three zones: one east of Greenwich, one west with daylight saving rules, and one whose
-    # offset is not whole hours (the table is then in Universal Time).
-    for tz in ("Asia/Tokyo", "America/New_York", "Asia/Kolkata"):
-        with start({"TZ": tz}) as s:
-            s.keys("r")
-            scr = wait_table(s)
-            header = header_text(scr)
-            y, mo, d, h, mi, sec = parse_system_header(header)
-            east, dst = zone_args_for(tz, y, mo, d, h, mi, sec)
-            if tz == "Asia/Kolkata":
-                # Shown in Universal Time: it must be within a few minutes of now.
-                shown = calendar.timegm((y, mo, d, h, mi, sec, 0, 0, 0))
-                check(abs(shown - time.time()) < 600, "%s: %r is not UT now" % (tz, header))
-                zone = ["--zone", "0"]
-            else:
-                check(east % 3600 == 0, "whole-hour zone expected")
-                std = east - (3600 if dst else 0)
-                zone = ["--zone", str(-std // 3600)] + (["--savings"] if dst else [])
-            date = ["--date", "%04d-%02d-%02d" % (y, mo, d), "--time", "%02d:%02d:%02d" % (h, mi, sec)]
-            tool_header, rows = ephem_table(date + zone)
-            if tool_header is not None:
-                check(tool_header == header, "%s: header %r vs tool %r" % (tz, header, tool_header))
-            compare_rows(scr, rows, tz)
-            back_to_menu(s)
-            # The menu reopens on the item that started the run.
-            quit_program(s)
+def run_ephemeris_in(tz):
+    with start({"TZ": tz}) as s:
+        s.keys("r")
+        scr = wait_table(s)
+        header = header_text(scr)
+        y, mo, d, h, mi, sec = parse_system_header(header)
+        east, dst = zone_args_for(tz, y, mo, d, h, mi, sec)
+        if tz == "Asia/Kolkata":
+            # Shown in Universal Time: it must be within a few minutes of now.
+            shown = calendar.timegm((y, mo, d, h, mi, sec, 0, 0, 0))
+            check(abs(shown - time.time()) < 600, "%s: %r is not UT now" % (tz, header))
+            zone = ["--zone", "0"]
+        else:
+            check(east % 3600 == 0, "whole-hour zone expected")
+            std = east - (3600 if dst else 0)
+            zone = ["--zone", str(-std // 3600)] + (["--savings"] if dst else [])
+        date = ["--date", "%04d-%02d-%02d" % (y, mo, d), "--time", "%02d:%02d:%02d" % (h, mi, sec)]
+        tool_header, rows = ephem_table(date + zone)
+        if tool_header is not None:
+            check(tool_header == header, "%s: header %r vs tool %r" % (tz, header, tool_header))
+        compare_rows(scr, rows, tz)
+        back_to_menu(s)
+        # The menu reopens on the item that started the run.
+        quit_program(s)
+
+
+# Three zones, each a test of its own so they run side by side: one east of Greenwich, one
+# west with daylight saving rules, and one whose offset is not whole hours (the table is then
+# in Universal Time).
+RUN_EPHEMERIS_ZONES = {"tokyo": "Asia/Tokyo", "new_york": "America/New_York",
+                       "kolkata": "Asia/Kolkata"}
 
 
 def test_start_date():
@@ -374,13 +378,14 @@ def test_quit_by_menu():
 
 TESTS = {
     "menu": test_menu,
-    "run_ephemeris": test_run_ephemeris,
     "start_date": test_start_date,
     "form_memory": test_form_memory,
     "form_cursor": test_form_cursor,
     "aspects": test_aspects,
     "quit_by_menu": test_quit_by_menu,
 }
+TESTS.update({"run_ephemeris_" + name: (lambda tz=tz: run_ephemeris_in(tz))
+              for name, tz in RUN_EPHEMERIS_ZONES.items()})
 
 
 def main():
