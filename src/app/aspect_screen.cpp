@@ -109,6 +109,11 @@ void draw_static_form_text(const StartInstant& a) {
 
 ASPECTINFO aspectUser = kInitialAspects;
 
+// Where the form's groups of fields begin.
+constexpr std::int16_t kChartBFirstField = 0;
+constexpr std::int16_t kPlaceAFirstField = 10;
+constexpr std::int16_t kPlaceBFirstField = 16;
+
 // clang-format off
 ui::KOV_DATA templateAspects[kAspectFields + 1] = {
     {.prompt = "Chart B  Date-Month: ", .response = aspectUser.month2,
@@ -267,7 +272,11 @@ void run_aspects() {
     win::w_open(kCover);
     win::w_open(kForm);
     draw_static_form_text(a);
-    run_form(kCover, kForm, templateAspects, aspectField);
+    run_form(kCover, kForm, templateAspects, aspectField, [] {
+        if (auto r = check_start_answers(templateAspects, kChartBFirstField)) return r;
+        if (auto r = check_place_answers(templateAspects, kPlaceAFirstField)) return r;
+        return check_place_answers(templateAspects, kPlaceBFirstField);
+    });
     win::w_remove(kForm);
     win::w_remove(kCover);
 

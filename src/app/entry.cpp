@@ -1,11 +1,13 @@
 #include "app/entry.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/app.h"
 #include "app/look.h"
 #include "app/state.h"
+#include "astro/calendar.h"
 #include "astro/globals.h"
 #include "ui/field.h"
 #include "win/win.h"
@@ -86,13 +88,91 @@ StartInstant start_from_answers(const char* month, const char* day, const char* 
     return s;
 }
 
-void run_form(int panel, int form, ui::KOV_DATA* fields, std::int16_t& remembered) {
+void run_form(int panel, int form, ui::KOV_DATA* fields, std::int16_t& remembered,
+              const FormCheck& check) {
     win::w_open(panel);
     win::w_open(form);
-    ui::w_fieldmode(ui::F_ENTER);
-    ui::__fieldIndex = remembered;
-    ui::w_field(form, fields, kPromptAttr, kPromptAttr, kResponseAttr, kCurrentResponseAttr);
-    remembered = ui::__fieldIndex;
+    for (;;) {
+        ui::w_fieldmode(ui::F_ENTER);
+        ui::__fieldIndex = remembered;
+        ui::w_field(form, fields, kPromptAttr, kPromptAttr, kResponseAttr, kCurrentResponseAttr);
+        remembered = ui::__fieldIndex;
+        const std::optional<Refusal> refusal = check ? check() : std::nullopt;
+        if (!refusal) return;
+        remembered = refusal->field;
+        std::string line = refusal->reason;
+        const int width = win::w_width(form) - 2;
+        if (width > 0) line.resize(static_cast<std::size_t>(width), ' ');
+        win::w_pos(form, 1, win::w_height(form) - 1);
+        win::w_color(form, kFormRefusalAttr);
+        win::w_puts(form, line.c_str());
+        win::noise(20, 1300);
+    }
+}
+
+namespace {
+
+long answer_number(const ui::KOV_DATA* fields, std::int16_t i) {
+    return std::atol(fields[i].response);
+}
+
+std::optional<Refusal> refuse(std::int16_t field, std::string reason) {
+    return Refusal{field, std::move(reason)};
+}
+
+int days_in_month(long year, long month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && astro::is_leap_year(static_cast<int>(year))) return 29;
+    return kDays[month - 1];
+}
+
+// Minutes of a clock or of an angle.
+std::optional<Refusal> check_sixty(const ui::KOV_DATA* fields, std::int16_t i, const char* what) {
+    const long v = answer_number(fields, i);
+    if (v > 59) return refuse(i, std::string(what) + " " + std::to_string(v) + " is over 59");
+    return std::nullopt;
+}
+
+// Degrees and minutes of a latitude (max 90) or a longitude (max 180).
+std::optional<Refusal> check_angle(const ui::KOV_DATA* fields, std::int16_t first, const char* what,
+                                   long max) {
+    const long deg = answer_number(fields, first);
+    const long min = answer_number(fields, first + 1);
+    if (deg > max || (deg == max && min > 0)) {
+        char angle[32];
+        std::snprintf(angle, sizeof angle, " %ld:%02ld is over %ld degrees", deg, min, max);
+        return refuse(first, what + std::string(angle));
+    }
+    return check_sixty(fields, first + 1, (std::string(what) + " minutes").c_str());
+}
+
+}  // namespace
+
+std::optional<Refusal> check_start_answers(const ui::KOV_DATA* fields, std::int16_t first) {
+    const std::int16_t kMonth = first, kDay = first + 1, kYear = first + 2, kHour = first + 3,
+                       kMinutes = first + 4, kSeconds = first + 5, kZone = first + 7;
+    const long month = answer_number(fields, kMonth);
+    if (month < 1 || month > 12)
+        return refuse(kMonth, "Month " + std::to_string(month) + " is not 1 to 12");
+    const long day = answer_number(fields, kDay);
+    const long year = answer_number(fields, kYear);
+    const int last = days_in_month(year, month);
+    if (day < 1 || day > last)
+        return refuse(kDay, "Day " + std::to_string(day) + " is not 1 to " + std::to_string(last) +
+                                " (month " + std::to_string(month) + " of " + std::to_string(year) +
+                                ")");
+    const long hour = answer_number(fields, kHour);
+    if (hour > 12) return refuse(kHour, "Hour " + std::to_string(hour) + " is over 12");
+    if (auto r = check_sixty(fields, kMinutes, "Minutes")) return r;
+    if (auto r = check_sixty(fields, kSeconds, "Seconds")) return r;
+    const long zone = answer_number(fields, kZone);
+    if (zone > 24) return refuse(kZone, "Zone " + std::to_string(zone) + " is over 24");
+    return std::nullopt;
+}
+
+std::optional<Refusal> check_place_answers(const ui::KOV_DATA* fields, std::int16_t first) {
+    if (auto r = check_angle(fields, first, "Latitude", 90)) return r;
+    return check_angle(fields, first + 3, "Longitude", 180);
 }
 
 void run_entry_screen() {
@@ -100,7 +180,8 @@ void run_entry_screen() {
     define_window(kCover, kCoverLook);
     define_window(kForm, form_look(13, 3, 67, 20));
     title_window(kForm, kFormTitle);
-    run_form(kCover, kForm, templateOne, entryField);
+    run_form(kCover, kForm, templateOne, entryField,
+             [] { return check_start_answers(templateOne, 0); });
 
     set_start(start_from_answers(user.month1, user.day1, user.year1, user.hour1, user.min1,
                                  user.sec1, user.morneve1, user.zone1, user.war1, user.savings1));

@@ -88,6 +88,8 @@ constexpr const char* kFormTitle = " Press ESC when done ";
 constexpr std::uint8_t kPromptAttr = win::text_attr(win::kYellow, win::kBlack);
 constexpr std::uint8_t kResponseAttr = win::text_attr(win::kWhite, win::kBlack);
 constexpr std::uint8_t kCurrentResponseAttr = win::text_attr(win::kBlack, win::kWhite);
+// Why a form cannot take its answers, on its bottom line.
+constexpr std::uint8_t kFormRefusalAttr = win::text_attr(win::kYellow, win::kRed);
 // Text of a form that is not a field.
 constexpr std::uint8_t kFormNoteAttr = win::text_attr(win::kLightCyan, win::kBlack);
 

@@ -98,7 +98,8 @@ struct Fuzz {
     std::uint64_t titleMs = 0;
     long tables = 0, forms = 0, grids = 0;
     bool tableShown = false, formShown = false, gridShown = false;
-    pc::BiosKey finish[3];
+    static constexpr int kFinishKeys = 5;
+    pc::BiosKey finish[kFinishKeys];
     bool lastWasRandom = false;
 };
 
@@ -110,9 +111,10 @@ void feed() {
         pc::headless::push_key(fuzz->gen->next());
         ++fuzz->fed;
     } else {
-        // The keys are spent: Esc ends any form, and Ctrl-Q leaves a table or grid and then
-        // quits at the menu.
-        pc::headless::push_key(fuzz->finish[fuzz->finishing++ % 3]);
+        // The keys are spent: Esc ends any form whose answers can stand; where one cannot, the
+        // cursor is on it and 01 is an answer every number field takes. Ctrl-Q leaves a table
+        // or grid and then quits at the menu.
+        pc::headless::push_key(fuzz->finish[fuzz->finishing++ % Fuzz::kFinishKeys]);
     }
 }
 
@@ -161,8 +163,10 @@ TEST_P(WholeProgramFuzz, RandomKeys) {
     f.gen = &gen;
     f.budget = kKeysPerSeed;
     f.finish[0] = named("Esc");
-    f.finish[1] = named("Ctrl-Q");
-    f.finish[2] = named("Ctrl-Q");
+    f.finish[1] = named("0");
+    f.finish[2] = named("1");
+    f.finish[3] = named("Ctrl-Q");
+    f.finish[4] = named("Ctrl-Q");
     fuzz = &f;
 
     const auto wallStart = std::chrono::steady_clock::now();

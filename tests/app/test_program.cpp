@@ -212,22 +212,108 @@ TEST_F(Program, SystemClockRowsArePositionsOfTheInstant) {
     EXPECT_EQ(run.screens[2].attr(31, 11), 0x0f);
 }
 
-// Entries far outside their ranges still give a table, with the positions caljuldt2 and
-// planetscalc give for them: month 99 never rolls over, so the days count 0, 1, 2 ...
-TEST_F(Program, OutOfRangeEntriesGiveATable) {
-    const ProgramRun run = apptest::run_program(
-        {"u", "9", "9",   "Tab", "0",   "0",   "Tab", "0", "0",   "0",     "0",     "Tab",
-         "9", "9", "Tab", "Tab", "Tab", "Tab", "9",   "9", "Esc", "Space", "Ctrl-Q"});
-    ASSERT_EQ(run.status, 0);
-    const Screen& table = run.screens.at(run.screens.size() - 2);
-    EXPECT_EQ(header(table), "Start Day is 99/0/0  Time is 99:06:00 PM");
-    EXPECT_EQ(astro::month, 99);
-    EXPECT_EQ(astro::day, 0);
-    EXPECT_EQ(astro::year, 0);
-    EXPECT_EQ(astro::hours, 99);
-    EXPECT_EQ(astro::TIMEZONE, 99);
-    EXPECT_EQ(screen_rows(table), expected_rows(99, 0, 0, 99, 6, 0, 1, 99, 0, 0));
-    EXPECT_TRUE(apptest::no_windows_left());
+// keys followed by more.
+std::vector<std::string> then(std::vector<std::string> keys, const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// An impossible answer keeps the form open on Esc: the reason on its bottom line, the cursor
+// on the field (what is typed next goes there) and every other answer as it was.
+TEST_F(Program, FormsRefuseImpossibleAnswers) {
+    const std::vector<std::string> tab(1, "Tab");
+    const struct {
+        std::vector<std::string> typed;  // from the month field
+        const char* reason;              // "" when the answers are taken
+        std::vector<std::string> fix;    // typed next
+        const char* header;
+    } cases[] = {
+        {{"1", "3"}, "Month 13 is not 1 to 12", {"0", "4"}, "4/2/1949  Time is 8:06:00 PM"},
+        {{"0", "0"}, "Month 0 is not 1 to 12", {"1", "2"}, "12/2/1949  Time is 8:06:00 PM"},
+        {{"Tab", "4", "5"},
+         "Day 45 is not 1 to 31 (month 3 of 1949)",
+         {"1", "5"},
+         "3/15/1949  Time is 8:06:00 PM"},
+        {{"0", "2", "Tab", "2", "9"},
+         "Day 29 is not 1 to 28 (month 2 of 1949)",
+         {"2", "8"},
+         "2/28/1949  Time is 8:06:00 PM"},
+        {{"0", "4", "Tab", "3", "1"},
+         "Day 31 is not 1 to 30 (month 4 of 1949)",
+         {"3", "0"},
+         "4/30/1949  Time is 8:06:00 PM"},
+        // 2000 is a leap year (divisible by 400), 1900 is not (by 100).
+        {{"0", "2", "Tab", "2", "9", "Tab", "2", "0", "0", "0"},
+         "",
+         {},
+         "2/29/2000  Time is 8:06:00 PM"},
+        {{"0", "2", "Tab", "2", "9", "Tab", "1", "9", "0", "0"},
+         "Day 29 is not 1 to 28 (month 2 of 1900)",
+         {"0", "1"},
+         "2/1/1900  Time is 8:06:00 PM"},
+        {{"Tab", "Tab", "Tab", "1", "3"},
+         "Hour 13 is over 12",
+         {"1", "1"},
+         "3/2/1949  Time is 11:06:00 PM"},
+        {{"Tab", "Tab", "Tab", "Tab", "6", "0"},
+         "Minutes 60 is over 59",
+         {"5", "9"},
+         "3/2/1949  Time is 8:59:00 PM"},
+        {{"Tab", "Tab", "Tab", "Tab", "Tab", "9", "9"},
+         "Seconds 99 is over 59",
+         {"0", "1"},
+         "3/2/1949  Time is 8:06:01 PM"},
+        {then(std::vector<std::string>(7, "Tab"), {"2", "5"}),
+         "Zone 25 is over 24",
+         {"2", "4"},
+         "3/2/1949  Time is 8:06:00 PM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const bool refused = *c.reason != '\0';
+        std::vector<std::string> keys = then({"u"}, c.typed);
+        keys.push_back("Esc");
+        const std::size_t after_esc = keys.size();
+        if (refused) keys = then(then(keys, c.fix), {"Esc"});
+        keys = then(keys, {"Space", "Ctrl-Q"});
+        const ProgramRun run = apptest::run_program(keys);
+        ASSERT_EQ(run.status, 0);
+        if (refused) {
+            const Screen& form = run.screens.at(after_esc);
+            EXPECT_TRUE(form.contains("Press ESC when done")) << "the form was left";
+            EXPECT_TRUE(form.contains(c.reason));
+        }
+        EXPECT_EQ(header(run.screens.at(run.screens.size() - 2)),
+                  std::string("Start Day is ") + c.header);
+    }
+}
+
+TEST_F(Program, AspectFormRefusesImpossiblePlaces) {
+    const struct {
+        int field;  // from the first
+        std::vector<std::string> typed, fix;
+        const char* reason;
+    } cases[] = {
+        {10, {"9", "9"}, {"9", "0"}, "Latitude 99:00 is over 90 degrees"},
+        {11, {"6", "1"}, {"5", "9"}, "Latitude minutes 61 is over 59"},
+        {13, {"1", "8", "1"}, {"1", "8", "0"}, "Longitude 181:00 is over 180 degrees"},
+        {16, {"9", "1"}, {"4", "5"}, "Latitude 91:00 is over 90 degrees"},
+        {0, {"1", "4"}, {"0", "1"}, "Month 14 is not 1 to 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> keys =
+            then(then({"c"}, std::vector<std::string>(std::size_t(c.field), "Tab")), c.typed);
+        keys.push_back("Esc");
+        const std::size_t after_esc = keys.size();
+        keys = then(then(then(keys, c.fix), {"Esc"}), {"Space", "Ctrl-Q"});
+        const ProgramRun run = apptest::run_program(keys);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_TRUE(run.screens.at(after_esc).contains(c.reason));
+        EXPECT_TRUE(run.screens.at(after_esc).contains("Press ESC when done"));
+        // Fixed, the answers give the grid.
+        EXPECT_TRUE(run.screens.at(run.screens.size() - 2).contains("A\\B"));
+    }
 }
 
 // A zone answer of 13 to 24 lies east of Greenwich: 23 is Central Europe, one hour east.

@@ -300,6 +300,15 @@ def test_form_cursor():
         s.keys("Tab")
         scr = s.wait_stable()
         check(cursor(s) == (day, row), "after Tab the cursor is at %s" % (cursor(s),), scr)
+        # The month left empty is no month: the form stays, the cursor goes back to it and
+        # the form's bottom line says why.
+        s.keys("Escape")
+        s.wait_text("Month 0 is not 1 to 12", STEP_TIMEOUT)
+        scr = s.wait_stable()
+        check("Press ESC when done" in "\n".join(scr), "the form was left", scr)
+        check(cursor(s) == (month, row), "after the refusal the cursor is at %s" % (cursor(s),),
+              scr)
+        s.type("03")
         s.keys("Escape")
         wait_table(s)
         back_to_menu(s)
