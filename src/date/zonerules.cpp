@@ -255,6 +255,11 @@ std::shared_ptr<const ZoneRules> ZoneRules::parse(std::string_view s, std::strin
     return z;
 }
 
+std::string zone_directory() {
+    const char* dir = std::getenv("TZDIR");
+    return dir && *dir ? dir : "/usr/share/zoneinfo";
+}
+
 bool safe_zone_name(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '/') return false;
     std::size_t start = 0;
@@ -281,9 +286,7 @@ std::shared_ptr<const ZoneRules> ZoneRules::load(std::string_view name, std::str
     }
     const std::lock_guard<std::mutex> hold(lock);
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
-    const char* dir = std::getenv("TZDIR");
-    const std::string path =
-        std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + std::string(name);
+    const std::string path = zone_directory() + "/" + std::string(name);
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         if (why) *why = "no such zone";

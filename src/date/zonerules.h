@@ -81,6 +81,9 @@ class ZoneRules {
     std::optional<PosixRule> footer_;
 };
 
+// The directory of the compiled zone files: TZDIR, else /usr/share/zoneinfo.
+std::string zone_directory();
+
 // Whether text is a name that may be looked up as a file under the zone directory: letters,
 // digits and "_+-./" only, no empty, "." or ".." component, not absolute.
 bool safe_zone_name(std::string_view name);
