@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 
 #include "cli/places.h"
@@ -14,9 +14,13 @@ const std::string kCities = cli::places_directory() + "/cities15000.txt";
 
 void BM_ReadListOnly(benchmark::State& state) {
     for (auto _ : state) {
+        // Read as the lookup reads it: one block of the file's size.
         std::ifstream f(kCities, std::ios::binary);
-        std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        if (s.empty()) state.SkipWithError("the list of places is not installed");
+        f.seekg(0, std::ios::end);
+        std::string s(static_cast<std::size_t>(std::max<std::streamoff>(f.tellg(), 0)), '\0');
+        f.seekg(0, std::ios::beg);
+        f.read(s.data(), static_cast<std::streamsize>(s.size()));
+        if (s.empty() || !f) state.SkipWithError("the list of places is not installed");
         benchmark::DoNotOptimize(s.data());
     }
 }

@@ -146,7 +146,8 @@ TEST(CliOffsets, SecondsAreShownAndTheLocalMinuteIsRounded) {
 
 TEST(CliPlaceAngles, DecimalDegreesAreTheSameAnglesAsTheirDms) {
     auto angles = [](const std::vector<std::string>& place) {
-        std::vector<std::string> args{"positions", "--jd", "2451545.3", "--fields", "ASCENDANT,MIDHEAVEN,VTX"};
+        std::vector<std::string> args{"positions", "--jd", "2451545.3", "--fields",
+                                      "ASCENDANT,MIDHEAVEN,VTX"};
         args.insert(args.end(), place.begin(), place.end());
         const Result r = run_tool(args);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -310,6 +311,58 @@ TEST(CliPlaces, BeforeStandardTimeTheBirthplaceKeepsItsOwnMeanTime) {
     const auto later =
         chart_a({"--a-date", "1900-06-01", "--a-time", "12:00", "--a-place", "Strasbourg"});
     EXPECT_FALSE(later["a_start"].contains("clock"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sidereal time (radians) positions gives for these Julian dates, without --clock.
+std::vector<double> sidereal_times(const std::vector<double>& jds, const char* command) {
+    std::vector<std::string> args{command};
+    for (double jd : jds) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.10f", jd);
+        args.insert(args.end(), {"--jd", buf});
+    }
+    args.insert(args.end(), {"--fields", "RTASC4"});
+    const clitest::Result r = clitest::run_tool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<double> out;
+    for (const std::string& line : clitest::lines_of(r.out))
+        out.push_back(nlohmann::json::parse(line)["RTASC4"].get<double>());
+    return out;
+}
+
+TEST(CliJulianDates, TheAnglesReadTheExactUniversalTime) {
+    // Tenths of a second apart: sidereal time runs 366.2422 / 365.2422 times as fast as the
+    // clock, 15.041 seconds of arc a second, so each step is 1.504 seconds of arc; a clock
+    // rounded to the second would give steps of 0 and 15 seconds of arc instead.
+    std::vector<double> jds;
+    for (int k = 0; k <= 20; ++k) jds.push_back(2451545.3 + k * 0.1 / 86400);
+    const std::vector<double> st = sidereal_times(jds, "positions");
+    ASSERT_EQ(st.size(), jds.size());
+    const double arcsec = 3.14159265358979323846 / (180 * 3600);
+    const double want = 0.1 * 15 * 366.2422 / 365.2422 * arcsec;
+    for (std::size_t k = 1; k < st.size(); ++k)
+        EXPECT_NEAR(st[k] - st[k - 1], want, 0.02 * want) << k;
+}
+
+TEST(CliJulianDates, AChartGivenByAJulianDateReadsItsExactTime) {
+    // aspects --a-jd: the Ascendant at 0.4 s after a whole second lies between those of the
+    // whole seconds around it, in proportion.
+    auto asc = [](const char* jd) {
+        const auto j = chart_a({"--a-jd", jd, "--a-lat", "48:51N", "--a-lon", "2:21E"});
+        return j.is_null() ? 0.0 : j["chartA"][11].get<double>();
+    };
+    const double t0 = 2451545.25, s = 1.0 / 86400;
+    char a[32], b[32], c[32];
+    std::snprintf(a, sizeof a, "%.12f", t0);
+    std::snprintf(b, sizeof b, "%.12f", t0 + 0.4 * s);
+    std::snprintf(c, sizeof c, "%.12f", t0 + s);
+    const double x = asc(a), y = asc(b), z = asc(c);
+    ASSERT_NE(x, z);
+    EXPECT_NEAR((y - x) / (z - x), 0.4, 0.02);
 }
 
 }  // namespace
