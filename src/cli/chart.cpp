@@ -48,12 +48,17 @@ void compute_chart(const Start& start, const astro::Place& place) {
     astro::planetscalc();
 }
 
+// The instant as the program shows it, and the place's own mean time where that was read.
+std::string title_of(const Start& s) {
+    return astro::instant_text(s.instant) + (s.clock.empty() ? "" : ", " + s.clock);
+}
+
 int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     const int size = parse_int("--size", c.size, gfx::kWheelMinSize, gfx::kWheelMaxSize);
     const bool two = any_given(cmd, "--b-");
-    const Start a_start = resolve_start(c.a_start);
+    const Start a_start = resolve_start(c.a_start, c.a_place);
     const astro::Place a_place = resolve_place(c.a_place);
-    const Start b_start = two ? resolve_start(c.b_start) : a_start;
+    const Start b_start = two ? resolve_start(c.b_start, c.b_place) : a_start;
     const astro::Place b_place = two ? resolve_place(c.b_place) : a_place;
     astro::sunorb = parse_real("--sunorb", c.sunorb, 0, astro::kMaxOrb);
     astro::plnorb = parse_real("--plnorb", c.plnorb, 0, astro::kMaxOrb);
@@ -61,12 +66,12 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     astro::reset_start_globals();
     compute_chart(a_start, a_place);
     astro::fillplanetsA();
-    const gfx::WheelChart a = gfx::wheel_chart_A(astro::instant_text(a_start.instant));
+    const gfx::WheelChart a = gfx::wheel_chart_A(title_of(a_start));
     std::optional<gfx::WheelChart> b;
     if (two) {
         compute_chart(b_start, b_place);
         astro::fillplanetsB();
-        b = gfx::wheel_chart_B(astro::instant_text(b_start.instant));
+        b = gfx::wheel_chart_B(title_of(b_start));
     } else {
         // One chart's aspects are those of the chart with itself.
         astro::fillplanetsB();

@@ -160,7 +160,8 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
 
     // Every subcommand, in the order --help lists them.
     std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
-                                     add_stations(app), add_ingresses(app), add_chart(app)};
+                                     add_stations(app), add_ingresses(app), add_chart(app),
+                                     add_places(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];
@@ -240,6 +241,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     } catch (const InputError& e) {
         status = kExitBadInput;
         err << kProgram << ": " << one_line(e.what()) << '\n';
+        for (const std::string& line : e.more) err << "  " << one_line(line) << '\n';
     } catch (const SystemError& e) {
         failure = e.what();
     } catch (const std::exception&) {

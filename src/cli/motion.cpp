@@ -56,18 +56,6 @@ std::string minute_text(double jd, bool iso) {
     return date::format(iso ? "%Y-%m-%dT%H:%MZ" : "%Y-%m-%d %H:%M UT", m);
 }
 
-// The same minute on the zone's clock, with its offset: "2027-01-10T00:11+01:00" (iso) or
-// "2027-01-10 00:11 +01:00".
-std::string local_text(const StartOptions& zone, double jd, bool iso) {
-    const LocalClock l = local_clock_of(zone, unix_minute(jd) * 60);
-    const long off = l.offset < 0 ? -l.offset : l.offset;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%s%02d:%02d%s%c%02ld:%02ld", l.clock.year,
-                  l.clock.month, l.clock.day, iso ? "T" : " ", l.clock.hours, l.clock.minutes,
-                  iso ? "" : " ", l.offset < 0 ? '-' : '+', off / 3600, off / 60 % 60);
-    return buf;
-}
-
 // The instant at which a local date begins in the zone.
 double local_midnight(const StartOptions& zone, const Date& d) {
     StartOptions o = zone;
@@ -134,8 +122,8 @@ void write_book(std::ostream& out, const Output& o, const std::vector<astro::Mot
     std::string buf;
     for (const astro::MotionEvent& e : events) {
         char line[160];
-        const std::string when =
-            minute_text(e.jd, false) + (o.zone ? "  " + local_text(*o.zone, e.jd, false) : "");
+        const std::string when = minute_text(e.jd, false) +
+                                 (o.zone ? "  " + local_minute_text(*o.zone, e.jd, false) : "");
         const std::string where = o.search == Search::stations
                                       ? sign_form(e.longitude)
                                       : std::string("enters ") + astro::kSignCodes[e.sign];
@@ -161,7 +149,7 @@ void write_csv(std::ostream& out, const Output& o, const std::vector<astro::Moti
             .text(minute_text(e.jd, true))
             .real(e.longitude)
             .text(astro::kSignCodes[e.sign]);
-        if (o.zone) row.text(local_text(*o.zone, e.jd, true));
+        if (o.zone) row.text(local_minute_text(*o.zone, e.jd, true));
         row.end();
     }
     write_text(out, buf);
@@ -184,7 +172,7 @@ void write_json(std::ostream& out, const Output& o, const std::vector<astro::Mot
             .real(e.longitude)
             .key("sign")
             .text(astro::kSignCodes[e.sign]);
-        if (o.zone) j.key("local").text(local_text(*o.zone, e.jd, true));
+        if (o.zone) j.key("local").text(local_minute_text(*o.zone, e.jd, true));
         j.end_object();
         buf += '\n';
     }
