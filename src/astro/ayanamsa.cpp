@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/globals.h"
+#include "astro/planets.h"
+
 namespace astro {
 
 namespace {
@@ -34,7 +37,30 @@ const AyanamsaDefinition* definition_of(Ayanamsa a) {
     return nullptr;
 }
 
+void shift_if_longitude(double& value, Unit unit, const Zodiac& z, double jd) {
+    if (unit == Unit::longitude) value = zodiac_longitude(z, jd, value);
+}
+void shift_if_longitude(int&, Unit, const Zodiac&, double) {}
+
 }  // namespace
+
+Zodiac zodiac;
+
+void apply_zodiac_to_record(const Zodiac& z) {
+    if (!z.sidereal) return;
+    const double jd = juldate;
+#define SKYVANE_SHIFT_FIELD(type, name, unit) shift_if_longitude(name, Unit::unit, z, jd);
+    SKYVANE_POSITION_RECORD(SKYVANE_SHIFT_FIELD)
+#undef SKYVANE_SHIFT_FIELD
+}
+
+HouseCusps cusps_in_zodiac(HouseCusps h, const Zodiac& z, double jd) {
+    if (!z.sidereal) return h;
+    for (double& c : h.cusp) c = zodiac_longitude(z, jd, c);
+    h.ascendant = zodiac_longitude(z, jd, h.ascendant);
+    h.midheaven = zodiac_longitude(z, jd, h.midheaven);
+    return h;
+}
 
 double general_precession_deg(double jd) {
     // The general precession in longitude of the IAU 2006 precession, in arcseconds.

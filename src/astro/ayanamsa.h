@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "astro/houses.h"
+
 namespace astro {
 
 enum class Ayanamsa { lahiri, fagan_bradley, krishnamurti, raman, yukteshwar, fixed };
@@ -42,6 +44,16 @@ struct AyanamsaDefinition {
     double value_deg;
 };
 std::span<const AyanamsaDefinition> ayanamsa_definitions();
+
+// The zodiac the table, the charts and the houses are given in; tropical unless chosen.
+extern Zodiac zodiac;
+
+// Turns every longitude of the position record (the bodies, the node and the four angles)
+// into the zodiac, at the record's juldate. Nothing changes in the tropical zodiac.
+void apply_zodiac_to_record(const Zodiac&);
+
+// The cusps and angles of a house division in the zodiac (the sidereal time stays).
+HouseCusps cusps_in_zodiac(HouseCusps, const Zodiac&, double jd);
 
 // The general precession in longitude from J2000 to a Julian date (TT), in degrees.
 double general_precession_deg(double jd);
