@@ -77,6 +77,22 @@ constexpr const char* kFooter = R"(Commands:
              --show              show it in the terminal until a key is pressed (the
                                  default when standard output is a terminal)
              --size N            width and height in pixels, 200 to 4000 (default 640)
+  houses     The twelve house cusps of one instant and place, and each body's house (a body
+             on a cusp is in the house that begins there).
+             start and place options (below), or --jd X
+             --system NAME       placidus (default), koch, regiomontanus, campanus,
+                                 porphyry, alcabitius, topocentric, meridian, morinus,
+                                 equal, whole-sign, or P K R C O B T X M E W; where the
+                                 system is undefined (Placidus, Koch, Topocentric within the
+                                 polar circles; any quadrant system at a pole) the cusps are
+                                 Porphyry's, and "used" says so
+             --format F          text (default), csv or json
+
+Zodiac options (table, positions, aspects, chart, houses):
+  --zodiac Z          tropical (default) or sidereal: every longitude printed is less the
+                      ayanamsa; aspects do not change
+  --ayanamsa A        lahiri (default), fagan-bradley, krishnamurti, raman, yukteshwar, or
+                      DEG, the ayanamsa at 2000-01-01 12:00 TT; implies --zodiac sidereal
 
 Start options:
   --date YYYY-MM-DD   the day (default: today)
@@ -119,6 +135,8 @@ Examples:
   skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz America/New_York
       --a-lat 40:43N --a-lon 74:00W --b-date 1990-07-14 --b-time 21:30 --b-tz Europe/Paris
   skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 --plnorb 6
+  skyvane-ephem houses --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W
+  skyvane-ephem table --zodiac sidereal --ayanamsa fagan-bradley
   skyvane-ephem chart --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W \
       --png wheel.png
 )";
@@ -161,7 +179,7 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     // Every subcommand, in the order --help lists them.
     std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
                                      add_stations(app), add_ingresses(app), add_chart(app),
-                                     add_places(app)};
+                                     add_houses(app),   add_places(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];

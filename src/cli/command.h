@@ -40,6 +40,7 @@ Command add_aspects(CLI::App& app);
 Command add_stations(CLI::App& app);
 Command add_ingresses(CLI::App& app);
 Command add_chart(CLI::App& app);
+Command add_houses(CLI::App& app);
 Command add_places(CLI::App& app);
 
 std::string iso_date(int y, int m, int d);
