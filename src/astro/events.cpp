@@ -244,17 +244,23 @@ struct EventStream::State {
                 const double s = solve_increasing([&](double v) { return dir * c.at(v); }, dir * B,
                                                   a - origin, b - origin);
                 const int p = x.point;
+                double last_t = 0, last_lon = 0;
                 const Refined r = refine(
                     [&](double t) {
                         const Sky sky = sky_at(t);
+                        last_t = t;
+                        last_lon = sky.lon[p];
                         const double ref = x.other < 0 ? x.fixed : sky.lon[x.other];
                         return dir * turn(B, sky.lon[p] - ref);
                     },
                     a, b, origin + s, dir * c.rate(s));
                 const double at = r.jd - origin;
+                // Against a fixed longitude the point is exactly at the target; against a
+                // moving one, where the last computation put it, carried on to the instant.
                 const double longitude =
-                    x.other < 0 ? normalized(x.fixed + B) : normalized(lon.at(at));
-                const bool direct = (x.other < 0 ? dir * r.residual_rate : lon.rate(at)) > 0;
+                    x.other < 0 ? normalized(x.fixed + B)
+                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t));
+                const bool direct = x.other < 0 ? up : lon.rate(at) > 0;
                 push({index, static_cast<int>(k), p, direct ? Motion::direct : Motion::retrograde,
                       up, r.jd, longitude});
             }

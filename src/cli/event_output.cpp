@@ -2,6 +2,7 @@
 
 #include <date/date.h>
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -87,6 +88,24 @@ std::string sign_form(double longitude) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2d%s%02d", astro::PLDEG, astro::PLSGN, astro::PLMIN);
     return buf;
+}
+
+void add_range_options(CLI::App* cmd, std::string& from, std::string& to, std::string& format) {
+    cmd->add_option("--from", from, "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
+        ->type_name("YYYY-MM-DD")
+        ->required();
+    cmd->add_option("--to", to, "Last day, YYYY-MM-DD (to its end)")
+        ->type_name("YYYY-MM-DD")
+        ->required();
+    cmd->add_option("--format", format, "text (default), csv or json")->type_name("text|csv|json");
+}
+
+void add_output_zone_options(CLI::App* cmd, StartOptions& zone) {
+    add_zone_options(cmd, zone);
+    // Here no zone option means Universal Time, not the system's zone.
+    cmd->get_option("--zone")->description(
+        "Hours WEST of Greenwich, added to local standard time to get Universal Time, -14 to 12 "
+        "(5 for New York, -1 for Paris); default: Universal Time");
 }
 
 Field text_field(const char* key, std::string value) {

@@ -108,25 +108,12 @@ Command add_motion(CLI::App& app, astro::MotionSearch::Kind search) {
     CLI::App* cmd =
         stations ? app.add_subcommand("stations", "When the planets turn retrograde or direct.")
                  : app.add_subcommand("ingresses", "When the bodies enter a sign.");
-    cmd->add_option("--from", a->from,
-                    "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
-        ->type_name("YYYY-MM-DD")
-        ->required();
-    cmd->add_option("--to", a->to, "Last day, YYYY-MM-DD (to its end)")
-        ->type_name("YYYY-MM-DD")
-        ->required();
+    add_range_options(cmd, a->from, a->to, a->format);
     cmd->add_option("--body", a->body,
                     stations ? "Planets, comma-separated, any case (default Mercury ... Pluto)"
                              : "Bodies, comma-separated, any case (default Sun ... Pluto)")
         ->type_name("NAME[,NAME...]");
-    cmd->add_option("--format", a->format, "text (default), csv or json")
-        ->type_name("text|csv|json");
-    // With a zone the dates are the zone's and every instant is also given on its clock.
-    add_zone_options(cmd, a->zone);
-    // Here no zone option means Universal Time, not the system's zone.
-    cmd->get_option("--zone")->description(
-        "Hours WEST of Greenwich, added to local standard time to get Universal Time, -14 to 12 "
-        "(5 for New York, -1 for Paris); default: Universal Time");
+    add_output_zone_options(cmd, a->zone);
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "
                       "mercury"
