@@ -41,9 +41,12 @@ std::vector<Found> oracle(const astro::EventQuery& q) {
     std::vector<std::array<double, astro::kMovingCount>> sky;
     for (double x = q.from_jd - kStep; x <= q.to_jd + kStep; x += kStep) {
         t.push_back(x);
+        astro::juldate = x;
+        astro::planetscalc();
         std::array<double, astro::kMovingCount> l{};
-        for (int p = 0; p < astro::kMovingCount; ++p)
-            l[static_cast<std::size_t>(p)] = point_at(p, x);
+        for (int p = 0; p < astro::kBodyCount; ++p)
+            l[static_cast<std::size_t>(p)] = *astro::kLongitudes[p];
+        l[astro::kNodePoint] = astro::nnode;
         sky.push_back(l);
     }
     for (std::size_t ci = 0; ci < q.crossings.size(); ++ci) {
