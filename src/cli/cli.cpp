@@ -179,7 +179,8 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     // Every subcommand, in the order --help lists them.
     std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
                                      add_stations(app), add_ingresses(app), add_chart(app),
-                                     add_houses(app),   add_places(app)};
+                                     add_houses(app),   add_places(app),    add_transits(app),
+                                     add_returns(app),  add_lunar(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];
