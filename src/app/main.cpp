@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     const std::string why = pc::terminal_problem();
     if (!why.empty()) {
         std::fprintf(stderr, "skyvane: %s\n", why.c_str());
-        if (!pc::stdout_is_colour_terminal())
+        if (!pc::stdout_shows_screen())
             std::fputs(app::graphics_error_line(gfx::gr_not_detected).c_str(), stdout);
         return 1;
     }
