@@ -58,8 +58,8 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
     const Start b_start = resolve_start(a.b_start, a.b_place);
     const astro::Place a_place = resolve_place(a.a_place);
     const astro::Place b_place = resolve_place(a.b_place);
-    const double sun = parse_real("--sunorb", a.sunorb);
-    const double pln = parse_real("--plnorb", a.plnorb);
+    const double sun = parse_real("--sunorb", a.sunorb, 0, astro::kMaxOrb);
+    const double pln = parse_real("--plnorb", a.plnorb, 0, astro::kMaxOrb);
     const double ajd = a_start.juldate;
     const double bjd = b_start.juldate;
 
@@ -138,11 +138,12 @@ Command add_aspects(CLI::App& app) {
     add_place_options(aspects, a->b_place, "b-");
     aspects->option_defaults()->group("Options");
     aspects
-        ->add_option("--sunorb", a->sunorb,
-                     "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point "
-                     "(default 5)")
+        ->add_option(
+            "--sunorb", a->sunorb,
+            "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point, "
+            "0 to 30 (default 5)")
         ->type_name("S");
-    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs (default 3)")
+    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
         ->type_name("P");
     aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
     aspects->footer(

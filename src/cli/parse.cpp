@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "cli/quote.h"
@@ -118,6 +119,16 @@ bool read_real(std::string_view text, double* value) {
 double parse_real(std::string_view option, std::string_view text) {
     double v = 0;
     if (!read_real(text, &v)) fail(option, quoted(text) + " is not a finite number");
+    return v;
+}
+
+double parse_real(std::string_view option, std::string_view text, double lo, double hi) {
+    const double v = parse_real(option, text);
+    if (v < lo || v > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, " is outside %g to %g", lo, hi);
+        fail(option, quoted(trim(text)) + range);
+    }
     return v;
 }
 

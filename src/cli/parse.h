@@ -37,6 +37,8 @@ ClockTime parse_clock(std::string_view option, std::string_view text);
 int parse_int(std::string_view option, std::string_view text, int lo, int hi);
 // A finite decimal number.
 double parse_real(std::string_view option, std::string_view text);
+// A finite decimal number in [lo, hi].
+double parse_real(std::string_view option, std::string_view text, double lo, double hi);
 // The Julian dates the tool accepts (about 32,000 BC to AD 22,700). Far beyond them the
 // series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the
 // sums overflow into values that are not numbers at all.

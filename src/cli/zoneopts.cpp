@@ -10,6 +10,7 @@
 
 #include "astro/globals.h"
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 #include "date/now.h"
@@ -58,11 +59,13 @@ Zone zone_of(const StartOptions& o) {
         std::string why;
         z.rules = cal::ZoneRules::load(o.tz, &why);
         if (!z.rules) {
+            // Without the database no name is known: the system is at fault, not the name.
+            const std::string dir = cal::zone_directory();
             std::error_code ec;
-            if (!std::filesystem::is_directory(cal::zone_directory(), ec))
-                throw InputError(opt(o, "tz") +
-                                 ": the system's time-zone database cannot be read (" +
-                                 quote_value(cal::zone_directory()) + " is missing)");
+            if (!std::filesystem::is_directory(dir, ec) ||
+                std::filesystem::directory_iterator(dir, ec) ==
+                    std::filesystem::directory_iterator())
+                throw SystemError("the time-zone database in " + dir + " is missing or empty");
             throw InputError(opt(o, "tz") + ": " + quote_value(o.tz) +
                              " is not a time zone of the system's database (a name such as "
                              "Europe/Paris)");
