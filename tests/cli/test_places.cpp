@@ -366,3 +366,37 @@ TEST(CliJulianDates, AChartGivenByAJulianDateReadsItsExactTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliPlaces, EveryCommandWithAPlaceTakesItsZoneToo) {
+    FixturePlaces fixture;
+    // The place by name against its figures typed in: Paris, Texas is on Chicago's clock.
+    const std::vector<std::string> by_hand = {"--tz",      "America/Chicago", "--lat",
+                                              "33.66094N", "--lon",           "95.55551W"};
+    const struct {
+        std::vector<std::string> args, place, typed;
+    } cases[] = {
+        {{"houses", "--date", "2024-07-14", "--time", "12:00", "--format", "json"},
+         {"--place", "Paris, TX"},
+         by_hand},
+        {{"returns", "--body", "sun", "--natal-date", "1990-04-12", "--natal-time", "08:30",
+          "--from", "2027-01-01", "--to", "2027-12-31"},
+         {"--natal-place", "Paris, Texas"},
+         {"--natal-tz", "America/Chicago", "--natal-lat", "33.66094N", "--natal-lon", "95.55551W"}},
+        {{"chart", "--date", "2024-07-14", "--time", "12:00", "--png", "-"},
+         {"--place", "paris, us"},
+         by_hand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Result named = run_tool(clitest::with(c.args, c.place));
+        const Result typed = run_tool(clitest::with(c.args, c.typed));
+        ASSERT_EQ(named.status, 0) << named.err;
+        ASSERT_EQ(typed.status, 0) << typed.err;
+        EXPECT_FALSE(named.out.empty());
+        EXPECT_EQ(named.out, typed.out);
+    }
+}
+
+}  // namespace
