@@ -56,10 +56,7 @@ void apply_zodiac_to_record(const Zodiac& z) {
 
 HouseCusps cusps_in_zodiac(HouseCusps h, const Zodiac& z, double jd) {
     if (!z.sidereal) return h;
-    for (double& c : h.cusp) c = zodiac_longitude(z, jd, c);
-    h.ascendant = zodiac_longitude(z, jd, h.ascendant);
-    h.midheaven = zodiac_longitude(z, jd, h.midheaven);
-    return h;
+    return offset_cusps(h, ayanamsa_deg(z, jd));
 }
 
 double general_precession_deg(double jd) {

@@ -108,82 +108,13 @@ double placidus_cusp(const Sky& k, double f, bool upper, double guess) {
     return lon;
 }
 
-}  // namespace
-
-double chart_ascendant(double armc_rad, double obliquity_rad, double latitude_rad) {
-    double sn, cs, se, ce;
-    series::small_sincos(armc_rad, &sn, &cs);
-    const double t = std::tan(latitude_rad);
-    series::small_sincos(obliquity_rad, &se, &ce);
-    double as = std::atan(cs / (-sn * ce - t * se));
-    if (as < 0) as += H;
-    if (cs < 0) as += H;
-    double asc = as * QY;
-    // The formula gives one of the two points where the horizon meets the ecliptic. Beyond the
-    // polar circles it gives the western one, the Descendant, for part of the day: that happens
-    // exactly where cos(e) + tan(lat) sin(e) sin(armc) is negative; take the opposite point.
-    if (ce + t * se * sn < 0) {
-        asc += 180;
-        if (asc >= 360) asc -= 360;
-    }
-    return asc;
-}
-
-double chart_midheaven(double armc_rad, double obliquity_rad) {
-    double sn, cs, se, ce;
-    series::small_sincos(armc_rad, &sn, &cs);
-    series::small_sincos(obliquity_rad, &se, &ce);
-    double mc = std::atan(std::tan(armc_rad) / ce);
-    if (mc < 0) mc += H;
-    if (sn < 0) mc += H;
-    return mc * QY;
-}
-
-HouseCusps house_cusps(HouseSystem s, double armc_deg, double obliquity_rad, double latitude_rad) {
-    double armc = QZ * armc_deg;
-    if (armc == 0) armc = 0.0001;
-    return house_cusps_rad(s, armc, obliquity_rad, latitude_rad);
-}
-
-HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_rad,
-                           double latitude_rad) {
-    HouseCusps h{};
-    h.asked = asked;
-    h.ascendant = chart_ascendant(armc_rad, obliquity_rad, latitude_rad);
-    h.midheaven = chart_midheaven(armc_rad, obliquity_rad);
-    h.armc = armc_rad * QY;
-
-    Sky k{};
-    k.armc = armc_rad;
-    k.se = std::sin(obliquity_rad);
-    k.ce = std::cos(obliquity_rad);
-    k.tan_lat = std::tan(latitude_rad);
-    k.sin_lat = std::sin(latitude_rad);
-    k.cos_lat = std::cos(latitude_rad);
-
-    // At a pole the horizon is the equator and the meridian is any circle: no quadrant system
-    // divides anything there. Within the polar circles some degrees never rise or set, and the
-    // systems that divide their semi-arcs or times of rising are undefined.
-    const bool at_pole = std::abs(latitude_rad) >= kPi / 2 - 1e-6;
-    const bool in_polar_circle = std::abs(latitude_rad) >= kPi / 2 - obliquity_rad;
-    HouseSystem used = asked;
-    if (at_pole && row_of(asked).quadrant) used = HouseSystem::porphyry;
-    if (in_polar_circle && (asked == HouseSystem::placidus || asked == HouseSystem::koch ||
-                            asked == HouseSystem::topocentric)) {
-        used = HouseSystem::porphyry;
-    }
-    h.used = used;
-
-    std::array<double, 12>& c = h.cusp;
-    c[0] = h.ascendant;
-    c[9] = h.midheaven;
-    const double asc = h.ascendant;
-    const double mc = h.midheaven;
-    // Index of cusp n.
+// The twelve cusps of a system from the sky and the two angles.
+void fill_cusps(std::array<double, 12>& c, HouseSystem used, const Sky& k, double asc, double mc) {
+    c[0] = asc;
+    c[9] = mc;
     auto at = [&c](int n) -> double& { return c[static_cast<std::size_t>(n - 1)]; };
     // The equator from the meridian in steps of 30 degrees: cusps 11, 12, 1, 2, 3.
     constexpr int kCusps[5] = {11, 12, 1, 2, 3};
-
     switch (used) {
         case HouseSystem::porphyry: {
             const double q1 = arc(mc, asc) / 3;
@@ -275,6 +206,83 @@ HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_
     // Cusps 4 to 9 oppose 10 to 3.
     for (int n = 10; n <= 12; ++n) at(n - 6) = normalise(at(n) + 180);
     for (int n = 1; n <= 3; ++n) at(n + 6) = normalise(at(n) + 180);
+}
+
+}  // namespace
+
+double chart_ascendant(double armc_rad, double obliquity_rad, double latitude_rad) {
+    double sn, cs, se, ce;
+    series::small_sincos(armc_rad, &sn, &cs);
+    const double t = std::tan(latitude_rad);
+    series::small_sincos(obliquity_rad, &se, &ce);
+    double as = std::atan(cs / (-sn * ce - t * se));
+    if (as < 0) as += H;
+    if (cs < 0) as += H;
+    double asc = as * QY;
+    // The formula gives one of the two points where the horizon meets the ecliptic. Beyond the
+    // polar circles it gives the western one, the Descendant, for part of the day: that happens
+    // exactly where cos(e) + tan(lat) sin(e) sin(armc) is negative; take the opposite point.
+    if (ce + t * se * sn < 0) {
+        asc += 180;
+        if (asc >= 360) asc -= 360;
+    }
+    return asc;
+}
+
+double chart_midheaven(double armc_rad, double obliquity_rad) {
+    double sn, cs, se, ce;
+    series::small_sincos(armc_rad, &sn, &cs);
+    series::small_sincos(obliquity_rad, &se, &ce);
+    double mc = std::atan(std::tan(armc_rad) / ce);
+    if (mc < 0) mc += H;
+    if (sn < 0) mc += H;
+    return mc * QY;
+}
+
+HouseCusps house_cusps(HouseSystem s, double armc_deg, double obliquity_rad, double latitude_rad) {
+    double armc = QZ * armc_deg;
+    if (armc == 0) armc = 0.0001;
+    return house_cusps_rad(s, armc, obliquity_rad, latitude_rad);
+}
+
+HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_rad,
+                           double latitude_rad) {
+    HouseCusps h{};
+    h.asked = asked;
+    h.ascendant = chart_ascendant(armc_rad, obliquity_rad, latitude_rad);
+    h.midheaven = chart_midheaven(armc_rad, obliquity_rad);
+    h.armc = armc_rad * QY;
+
+    Sky k{};
+    k.armc = armc_rad;
+    k.se = std::sin(obliquity_rad);
+    k.ce = std::cos(obliquity_rad);
+    k.tan_lat = std::tan(latitude_rad);
+    k.sin_lat = std::sin(latitude_rad);
+    k.cos_lat = std::cos(latitude_rad);
+
+    // At a pole the horizon is the equator and the meridian is any circle: no quadrant system
+    // divides anything there. Within the polar circles some degrees never rise or set, and the
+    // systems that divide their semi-arcs or times of rising are undefined.
+    const bool at_pole = std::abs(latitude_rad) >= kPi / 2 - 1e-6;
+    const bool in_polar_circle = std::abs(latitude_rad) >= kPi / 2 - obliquity_rad;
+    HouseSystem used = asked;
+    if (at_pole && row_of(asked).quadrant) used = HouseSystem::porphyry;
+    if (in_polar_circle && (asked == HouseSystem::placidus || asked == HouseSystem::koch ||
+                            asked == HouseSystem::topocentric)) {
+        used = HouseSystem::porphyry;
+    }
+    h.used = used;
+
+    fill_cusps(h.cusp, used, k, h.ascendant, h.midheaven);
+    return h;
+}
+
+HouseCusps offset_cusps(HouseCusps h, double offset_deg) {
+    h.ascendant = normalise(h.ascendant - offset_deg);
+    h.midheaven = normalise(h.midheaven - offset_deg);
+    for (double& c : h.cusp) c = normalise(c - offset_deg);
+    if (h.used == HouseSystem::whole_sign) fill_cusps(h.cusp, h.used, Sky{}, h.ascendant, 0);
     return h;
 }
 
