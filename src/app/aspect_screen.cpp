@@ -73,7 +73,8 @@ std::int16_t to16(long v) {
 // The two charts of the grid computed last, for the wheel.
 gfx::WheelChart wheelA, wheelB;
 
-void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
+// Returns the chart's Julian date.
+double compute_chart(const StartInstant& s, const Place& p, bool chartA) {
     using namespace astro;
     set_start(s);
     set_place(p);
@@ -93,6 +94,7 @@ void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
         wheelB = gfx::wheel_chart_B(instant_text(s));
         app::housesB = app::chart_houses(astro::chartB);
     }
+    return juldate;
 }
 
 // Chart A: the start of the last table, or the system clock's now before any table.
@@ -208,11 +210,11 @@ void compute_aspects(const StartInstant& a, const Place& placeA, const StartInst
     const std::int16_t savedDay = astro::day;
     const double savedJuldate = astro::juldate;
 
-    compute_chart(a, placeA, true);
-    compute_chart(b, placeB, false);
+    const double jdA = compute_chart(a, placeA, true);
+    const double jdB = compute_chart(b, placeB, false);
     astro::sunorb = sunOrb;
     astro::plnorb = planetOrb;
-    astro::matrixcalc();
+    astro::matrixcalc_tropical(astro::zodiac, jdA, jdB);
 
     set_start(savedStart);
     set_place(savedPlace);
