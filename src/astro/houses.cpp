@@ -85,27 +85,23 @@ double diurnal_semi_arc(const Sky& k, double dec) {
     return std::acos(std::clamp(-k.tan_lat * std::tan(dec), -1.0, 1.0));
 }
 
-// The shorter way between two longitudes, in [0, 180].
-double separation(double a, double b) {
-    const double d = arc(a, b);
-    return d > 180 ? 360 - d : d;
-}
-
-// The Placidus cusp east of the meridian whose hour angle is the fraction f of its semi-arc:
-// above the horizon (upper) of its diurnal semi-arc from the upper meridian, below it of its
-// nocturnal semi-arc from the lower meridian. The cusp's declination depends on the cusp, so
-// the condition is iterated from a first guess until the point stands still.
-double placidus_cusp(const Sky& k, double f, bool upper, double guess) {
-    double lon = guess;
-    for (int i = 0; i < 100; ++i) {
-        const double sa = diurnal_semi_arc(k, declination(k, lon));
-        const double east_of_meridian = upper ? f * sa : kPi - f * (kPi - sa);
-        const double next = oblique_point(k, k.armc + east_of_meridian, 0);
-        const double step = separation(lon, next);
-        lon = next;
-        if (step < 1e-10) break;
+// A Placidus cusp's right ascension R solves R - armc = c + m * AD(R), where AD is the
+// ascensional difference of the ecliptic point at R, asin(tan(lat) tan(e) sin R): the cusp's
+// hour angle is a fixed part of its diurnal (or nocturnal) semi-arc, 90 degrees plus AD (or
+// minus it). Newton's method converges in a few steps; the result is the point's longitude.
+double placidus_cusp(const Sky& k, double c, double m) {
+    const double tk = k.tan_lat * k.se / k.ce;
+    double r = k.armc + c;
+    for (int i = 0; i < 30; ++i) {
+        const double sr = std::sin(r), cr = std::cos(r);
+        const double x = tk * sr;
+        const double g = r - k.armc - c - m * std::asin(x);
+        const double dg = 1 - m * tk * cr / std::sqrt(1 - x * x);
+        const double step = g / dg;
+        r -= step;
+        if (std::abs(step) < 1e-13) break;
     }
-    return lon;
+    return oblique_point(k, r, 0);
 }
 
 // The twelve cusps of a system from the sky and the two angles.
@@ -126,10 +122,12 @@ void fill_cusps(std::array<double, 12>& c, HouseSystem used, const Sky& k, doubl
             break;
         }
         case HouseSystem::placidus: {
-            at(11) = placidus_cusp(k, 1.0 / 3, true, normalise(mc + 30));
-            at(12) = placidus_cusp(k, 2.0 / 3, true, normalise(mc + 60));
-            at(2) = placidus_cusp(k, 2.0 / 3, false, normalise(asc + 30));
-            at(3) = placidus_cusp(k, 1.0 / 3, false, normalise(asc + 60));
+            // Cusps 11 and 12 lie 1/3 and 2/3 of the diurnal semi-arc east of the upper
+            // meridian; 3 and 2, 1/3 and 2/3 of the nocturnal semi-arc east of the lower one.
+            at(11) = placidus_cusp(k, kPi / 6, 1.0 / 3);
+            at(12) = placidus_cusp(k, kPi / 3, 2.0 / 3);
+            at(2) = placidus_cusp(k, 2 * kPi / 3, 2.0 / 3);
+            at(3) = placidus_cusp(k, 5 * kPi / 6, 1.0 / 3);
             break;
         }
         case HouseSystem::koch: {
