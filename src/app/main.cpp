@@ -11,6 +11,7 @@
 #include "astro/houses.h"
 #include "gfx/gfx.h"
 #include "pc/pc.h"
+#include "pc/quote.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ constexpr PixelsName kPixelsNames[] = {{"auto", gfx::Pixels::automatic},
                                        {"kitty", gfx::Pixels::kitty},
                                        {"symbols", gfx::Pixels::symbols}};
 
+// what quotes the values it names, so the line cannot act on the terminal.
 int usage_error(const std::string& what) {
-    std::fprintf(stderr, "skyvane: %s (skyvane --help lists the options)\n", what.c_str());
+    std::fprintf(stderr, "skyvane: %s (skyvane --help lists the options)\n",
+                 pc::one_line(what).c_str());
     return 2;
 }
 
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
         }
         if (name != "--graphics" && name != "--houses" && name != "--zodiac" &&
             name != "--ayanamsa")
-            return usage_error("unknown option '" + std::string(arg) + "'");
+            return usage_error("unknown option " + pc::quote_value(arg));
         if (!has_value) {
             if (i + 1 >= argc) return usage_error(std::string(name) + " needs a value");
             value = argv[++i];
@@ -94,15 +97,15 @@ int main(int argc, char** argv) {
             if (!system)
                 return usage_error(
                     "--houses takes a house system such as placidus, koch or "
-                    "whole-sign, not '" +
-                    std::string(value) + "'");
+                    "whole-sign, not " +
+                    pc::quote_value(value));
             app::houseSystem = *system;
             continue;
         }
         if (name == "--zodiac") {
             if (value != "tropical" && value != "sidereal")
-                return usage_error("--zodiac takes tropical or sidereal, not '" +
-                                   std::string(value) + "'");
+                return usage_error("--zodiac takes tropical or sidereal, not " +
+                                   pc::quote_value(value));
             zodiac_name = value;
             continue;
         }
@@ -118,8 +121,8 @@ int main(int argc, char** argv) {
             }
         }
         if (!known)
-            return usage_error("--graphics takes auto, sixel, kitty or symbols, not '" +
-                               std::string(value) + "'");
+            return usage_error("--graphics takes auto, sixel, kitty or symbols, not " +
+                               pc::quote_value(value));
     }
     if (!ayanamsa_name.empty()) {
         if (zodiac_name == "tropical")
@@ -128,8 +131,8 @@ int main(int argc, char** argv) {
         if (!z)
             return usage_error(
                 "--ayanamsa takes lahiri, fagan-bradley, krishnamurti, raman, "
-                "yukteshwar or degrees, not '" +
-                ayanamsa_name + "'");
+                "yukteshwar or degrees, not " +
+                pc::quote_value(ayanamsa_name));
         astro::zodiac = *z;
     } else if (zodiac_name == "sidereal") {
         astro::zodiac = astro::Zodiac{true};
@@ -139,7 +142,7 @@ int main(int argc, char** argv) {
     const std::string why = pc::terminal_problem();
     if (!why.empty()) {
         std::fprintf(stderr, "skyvane: %s\n", why.c_str());
-        if (!pc::stdout_is_colour_terminal())
+        if (!pc::stdout_shows_screen())
             std::fputs(app::graphics_error_line(gfx::gr_not_detected).c_str(), stdout);
         return 1;
     }

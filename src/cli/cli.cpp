@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ostream>
@@ -151,6 +152,22 @@ void reject_empty_values(const CLI::App& app) {
     for (const CLI::App* sub : app.get_subcommands()) reject_empty_values(*sub);
 }
 
+// The arguments after the program's name, with "--tz=" as "--tz ''": the parser would report
+// the value missing, as if none had been typed.
+std::vector<std::string> split_empty_values(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") break;
+        if (a.size() > 3 && a.starts_with("--") && a.find('=') == a.size() - 1) {
+            args[i].pop_back();
+            args.insert(args.begin() + std::ptrdiff_t(i) + 1, std::string());
+            ++i;
+        }
+    }
+    return args;
+}
+
 // Parses the arguments and runs the chosen command; bad input throws InputError.
 int parse_and_run(int argc, const char* const* argv, Io& io) {
     CLI::App app{"Skyvane ephemeris batch tool: positions of the Sun, Moon and planets.", kProgram};
@@ -162,7 +179,8 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     // Every subcommand, in the order --help lists them.
     std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
                                      add_stations(app), add_ingresses(app), add_chart(app),
-                                     add_houses(app)};
+                                     add_houses(app),   add_places(app),    add_transits(app),
+                                     add_returns(app),  add_lunar(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];
@@ -178,7 +196,9 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     }
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> args = split_empty_values(argc, argv);
+        std::reverse(args.begin(), args.end());  // the parser takes them from the back
+        app.parse(args);
     } catch (const CLI::CallForHelp&) {
         io.out << app.help();
         return kExitOk;
@@ -240,6 +260,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     } catch (const InputError& e) {
         status = kExitBadInput;
         err << kProgram << ": " << one_line(e.what()) << '\n';
+        for (const std::string& line : e.more) err << "  " << one_line(line) << '\n';
     } catch (const SystemError& e) {
         failure = e.what();
     } catch (const std::exception&) {
