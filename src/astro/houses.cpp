@@ -51,6 +51,10 @@ const SystemRow& row_of(HouseSystem s) {
 }
 
 double normalise(double deg) {
+    // Nearly every value is at most a turn out: no division for those.
+    if (deg >= 0 && deg < 360) return deg;
+    if (deg < 0 && deg >= -360) return deg + 360 < 360 ? deg + 360 : 0;
+    if (deg >= 360 && deg < 720) return deg - 360;
     double d = std::fmod(deg, 360.0);
     if (d < 0) d += 360;
     if (d >= 360) d -= 360;
@@ -66,7 +70,7 @@ double arc(double a, double b) {
 struct Sky {
     double armc;  // radians
     double se, ce;
-    double tan_lat, sin_lat, cos_lat;
+    double lat, tan_lat;  // radians
 };
 
 // The ecliptic point whose oblique ascension under a pole of tangent tan_pole is a (radians):
@@ -92,16 +96,30 @@ double diurnal_semi_arc(const Sky& k, double dec) {
 double placidus_cusp(const Sky& k, double c, double m) {
     const double tk = k.tan_lat * k.se / k.ce;
     double r = k.armc + c;
+    double sr = std::sin(r), cr = std::cos(r);
     for (int i = 0; i < 30; ++i) {
-        const double sr = std::sin(r), cr = std::cos(r);
         const double x = tk * sr;
         const double g = r - k.armc - c - m * std::asin(x);
         const double dg = 1 - m * tk * cr / std::sqrt(1 - x * x);
         const double step = g / dg;
         r -= step;
-        if (std::abs(step) < 1e-13) break;
+        // The sine and cosine of r turned back by the step: by their series once the steps
+        // are small, which they are after the first.
+        double ss, cs;
+        if (std::abs(step) < 1e-3) {
+            const double s2 = step * step;
+            ss = step * (1 - s2 / 6 * (1 - s2 / 20));
+            cs = 1 - s2 / 2 * (1 - s2 / 12);
+        } else {
+            ss = std::sin(step);
+            cs = std::cos(step);
+        }
+        const double sr_next = sr * cs - cr * ss;
+        cr = cr * cs + sr * ss;
+        sr = sr_next;
+        if (std::abs(step) < 1e-12) break;
     }
-    return oblique_point(k, r, 0);
+    return normalise(std::atan2(sr, cr * k.ce) * kDegPerRad);
 }
 
 // The twelve cusps of a system from the sky and the two angles.
@@ -161,8 +179,8 @@ void fill_cusps(std::array<double, 12>& c, HouseSystem used, const Sky& k, doubl
             for (int i = 0; i < 5; ++i) {
                 if (kCusps[i] == 1) continue;
                 const double hpv = (i + 1) * kPi / 6;
-                const double u = std::atan2(std::sin(hpv) * k.cos_lat, std::cos(hpv));
-                const double sin_pole = k.sin_lat * std::sin(hpv);
+                const double u = std::atan2(std::sin(hpv) * std::cos(k.lat), std::cos(hpv));
+                const double sin_pole = std::sin(k.lat) * std::sin(hpv);
                 const double tan_pole = sin_pole / std::sqrt(1 - sin_pole * sin_pole);
                 at(kCusps[i]) = oblique_point(k, k.armc + u, tan_pole);
             }
@@ -256,8 +274,7 @@ HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_
     k.se = std::sin(obliquity_rad);
     k.ce = std::cos(obliquity_rad);
     k.tan_lat = std::tan(latitude_rad);
-    k.sin_lat = std::sin(latitude_rad);
-    k.cos_lat = std::cos(latitude_rad);
+    k.lat = latitude_rad;
 
     // At a pole the horizon is the equator and the meridian is any circle: no quadrant system
     // divides anything there. Within the polar circles some degrees never rise or set, and the
