@@ -40,11 +40,18 @@ constexpr SystemRow kSystems[kHouseSystemCount] = {
     {HouseSystem::equal, "Equal", "equal", 'E', false},
     {HouseSystem::whole_sign, "Whole Sign", "whole-sign", 'W', false},
 };
-constexpr HouseSystem kSystemList[kHouseSystemCount] = {
-    HouseSystem::placidus,    HouseSystem::koch,      HouseSystem::regiomontanus,
-    HouseSystem::campanus,    HouseSystem::porphyry,  HouseSystem::alcabitius,
-    HouseSystem::topocentric, HouseSystem::meridian,  HouseSystem::morinus,
-    HouseSystem::equal,       HouseSystem::whole_sign};
+// The systems in the table's order, which row_of relies on being the enum's.
+constexpr auto kSystemList = [] {
+    std::array<HouseSystem, kHouseSystemCount> list{};
+    for (int i = 0; i < kHouseSystemCount; ++i)
+        list[static_cast<std::size_t>(i)] = kSystems[i].system;
+    return list;
+}();
+static_assert([] {
+    for (int i = 0; i < kHouseSystemCount; ++i)
+        if (static_cast<int>(kSystemList[static_cast<std::size_t>(i)]) != i) return false;
+    return true;
+}());
 
 const SystemRow& row_of(HouseSystem s) {
     return kSystems[static_cast<int>(s)];
