@@ -40,6 +40,8 @@ constexpr const char* kFooter = R"(Commands:
              --speeds            add speed1 ... speed0 (Sun ... Pluto in the record's digit
                                  naming): each body's longitude speed in degrees per day,
                                  negative while retrograde
+             --houses NAME       add cusp1 ... cusp12 of that house system (see houses)
+                                 and house1 ... house0, the house of each body
              --format F          json (default) or csv (a header row of the names)
              --fields LIST       these values, in this order: planet1,retro5,RP ...
              --bodies LIST       only these bodies' values (the rest of the record stays)
