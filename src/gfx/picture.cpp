@@ -345,9 +345,12 @@ std::string image_bytes(const RgbImage& image, const Presentation& p, const Imag
 Presentation current_presentation() {
     const bool asks = detection() == Detection::terminal && !pc::is_headless();
     const pc::TerminalReport says = asks ? pc::terminal_report() : pc::TerminalReport{};
-    return choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
-                               std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says,
-                               wanted_pixels());
+    Presentation p = choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
+                                         std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says,
+                                         wanted_pixels());
+    if (p.pixels == PixelMode::symbols && asks && pc::stdout_is_monochrome())
+        p.colours = Colours::mono;
+    return p;
 }
 
 namespace {
@@ -377,7 +380,7 @@ void show_image() {
 std::optional<PixelArea> picture_area() {
     using namespace detail;
     if (detection() == Detection::none) return std::nullopt;
-    if (detection() == Detection::terminal && !pc::is_headless() && !terminal_has_colour())
+    if (detection() == Detection::terminal && !pc::is_headless() && !terminal_can_show())
         return std::nullopt;
     const Presentation p = current_presentation();
     if (p.pixels == PixelMode::symbols) return std::nullopt;
