@@ -409,40 +409,6 @@ std::vector<uint8_t> wheel_png(const WheelPicture& picture) {
     return detail::palette_png(picture.size, picture.size, picture.pixels.data());
 }
 
-bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes,
-                          std::string* error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; a picture is for anyone the umask lets read it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const uint8_t* p = bytes.data();
-    std::size_t left = bytes.size();
-    int failure = 0;
-    while (left > 0 && !failure) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno != EINTR) failure = errno;
-            continue;
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
-    if (::close(fd) != 0 && !failure) failure = errno;
-    if (!failure && std::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure) {
-        *error = std::strerror(failure);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool show_wheel(const WheelChart& a, const WheelChart* b,
                 const std::function<void()>& wait_for_key) {
     registerfarbgidriver(&egavga_driver_image);
