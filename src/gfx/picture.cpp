@@ -295,8 +295,13 @@ PixelArea pixel_area(int term_cols, int term_rows, CellSize cell, const pc::Term
         w = std::min(says.text_w, w + cell.w);
         h = std::min(says.text_h, h + cell.h);
     }
-    // Sixels reaching the last row scroll the screen; kitty's are placed without moving.
-    if (pixels == PixelMode::sixel) h -= cell.h;
+    if (pixels == PixelMode::sixel) {
+        // Sixels reaching the last row scroll the screen; kitty's are placed without moving.
+        h -= cell.h;
+        // A larger sixel picture than the terminal takes is not shown at all.
+        if (says.sixel_w > 0) w = std::min(w, says.sixel_w);
+        if (says.sixel_h > 0) h = std::min(h, says.sixel_h);
+    }
     return {std::max(1, w), std::max(1, h)};
 }
 

@@ -32,14 +32,16 @@ KITTY_OK = b"\x1b_Gi=31;OK\x1b\\"
 TEXT_AREA = b"\x1b[4;500;800t"  # 800 x 500 pixels
 CELL = b"\x1b[6;20;10t"  # 10 x 20 pixels
 REGISTERS = b"\x1b[?1;0;256S"  # 256 sixel colour registers
+GEOMETRY = b"\x1b[?2;0;1000;1000S"  # sixel pictures up to 1000 x 1000
 QUERIES = {
     b"\x1b_Gi=31,": "kitty",
     b"\x1b[?1;1;0S": "registers",
+    b"\x1b[?2;1;0S": "geometry",
     b"\x1b[14t": "text",
     b"\x1b[16t": "cell",
     b"\x1b[c": "da1",
 }
-REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10", b"1;0;256"]
+REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10", b"1;0;256", b"1000;1000"]
 
 
 
@@ -113,6 +115,8 @@ class FakeTerminal:
             return CELL
         if what == "registers":
             return REGISTERS if self.answers == "sixel" else b""
+        if what == "geometry":
+            return GEOMETRY if self.answers == "sixel" else b""
         return DA1_SIXEL if self.answers == "sixel" else DA1_PLAIN
 
     def send(self, data):
@@ -225,7 +229,7 @@ def no_reply_shown(t):
 # ---- tests -----------------------------------------------------------------------------------
 
 
-def queries(kind, env=None, asked=("cell", "da1", "kitty", "registers", "text")):
+def queries(kind, env=None, asked=("cell", "da1", "geometry", "kitty", "registers", "text")):
     """The questions are asked once, before the title; the title is drawn the way the answers
     allow; no answer shows; the menu takes no answer as a key (F10 quits from item 1)."""
     with FakeTerminal(kind, env=env) as t:
