@@ -114,13 +114,34 @@ def screenshot(display, tmp, name):
     return ppm(path)
 
 
+class Xterm:
+    """An xterm running a command on the display, for the time of a with block."""
+
+    def __init__(self, display, options, command):
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("TMUX", None)
+        self.proc = subprocess.Popen(["xterm"] + XTERM + options + ["-e"] + command, env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failure("xterm ended early (status %s)" % self.proc.returncode)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        os.killpg(self.proc.pid, signal.SIGTERM)
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+
 def run_title(display, tmp, args, sixel, title):
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("TMUX", None)
-    xterm = subprocess.Popen(["xterm"] + XTERM + (SIXEL if sixel else []) + ["-e", args.skyvane],
-                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
-    try:
+    with Xterm(display, SIXEL if sixel else [], [args.skyvane]) as xterm:
         end = time.monotonic() + DEADLINE
         n = 0
         while time.monotonic() < end:
@@ -135,17 +156,9 @@ def run_title(display, tmp, args, sixel, title):
             if not sixel and title_in_cells(shot):
                 print("symbols: the title shown in character cells in screenshot %d" % n)
                 return
-            if xterm.poll() is not None:
-                raise Failure("xterm ended early (status %s)" % xterm.returncode)
+            xterm.check_running()
         raise Failure("%s: the title never appeared as expected (%d screenshots in %s)"
                       % ("sixel" if sixel else "plain", n, tmp))
-    finally:
-        os.killpg(xterm.pid, signal.SIGTERM)
-        try:
-            xterm.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(xterm.pid, signal.SIGKILL)
-            xterm.wait()
 
 
 RED = b"\x03\x00\x00"
@@ -164,7 +177,7 @@ def red_box(shot):
             continue
         j = row.rfind(RED)
         while j >= 0 and j % 3:
-            j = row.rfind(RED, 0, j)
+            j = row.rfind(RED, 0, j + 2)
         left, right = min(left, i // 3), max(right, j // 3)
         top, bottom = min(top, y), max(bottom, y)
     if right < 0:
@@ -175,13 +188,8 @@ def red_box(shot):
 def run_picture(display, tmp, demo):
     """The test picture, drawn at the area the program found, is that large on the screen: as
     wide as the window's 80 columns, not the title's 640 pixels."""
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("TMUX", None)
     report = os.path.join(tmp, "area")
-    xterm = subprocess.Popen(["xterm"] + XTERM + SIXEL + ["-e", demo, "picture", report],
-                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
-    try:
+    with Xterm(display, SIXEL, [demo, "picture", report]) as xterm:
         end = time.monotonic() + DEADLINE
         n = 0
         area = None
@@ -201,19 +209,11 @@ def run_picture(display, tmp, demo):
                     print("picture: %d x %d, filling the area, at %d,%d in screenshot %d"
                           % (area + box[:2] + (n,)))
                     return
-            if xterm.poll() is not None:
-                raise Failure("xterm ended early (status %s)" % xterm.returncode)
+            xterm.check_running()
             if area is None:
                 time.sleep(0.05)  # the program is still asking the terminal
         raise Failure("the picture never filled its area %r (%d screenshots in %s)"
                       % (area, n, tmp))
-    finally:
-        os.killpg(xterm.pid, signal.SIGTERM)
-        try:
-            xterm.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(xterm.pid, signal.SIGKILL)
-            xterm.wait()
 
 
 def main():
