@@ -3,9 +3,11 @@
 // ratio is reported as the counter "ratio_to_300_sines" of BM_PlanetscalcRatio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "astro/globals.h"
@@ -80,14 +82,17 @@ void BM_NineteenDays(benchmark::State& state) {
 }
 BENCHMARK(BM_NineteenDays);
 
-// Both in one benchmark, interleaved in blocks, so that the ratio compares like with like
-// (same frequency, same cache state) within one run.
+// Both in one benchmark, interleaved round by round: each round times a block of planetscalc
+// calls and then a block of sine loops, and the ratio is the median of the rounds' ratios. A
+// busy neighbour that takes the core for a while spoils the few rounds it falls in, not the
+// ratio, as it would when the two were timed one after the other.
 void BM_PlanetscalcRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     astro::reset_start_globals();
     double jd = 2451545.0;
     double base = 0.123;
     std::chrono::nanoseconds t_calc{0}, t_sin{0};
+    std::vector<double> ratios;
     std::int64_t n = 0;
     constexpr int kBlock = 64;
     for (auto _ : state) {
@@ -106,13 +111,16 @@ void BM_PlanetscalcRatio(benchmark::State& state) {
         const auto t2 = clock::now();
         t_calc += t1 - t0;
         t_sin += t2 - t1;
+        ratios.push_back(std::chrono::duration<double>(t1 - t0) /
+                         std::chrono::duration<double>(t2 - t1));
         n += kBlock;
         if (jd > 2460000.0) jd = 2451545.0;
     }
-    state.counters["planetscalc_ns"] = static_cast<double>(t_calc.count()) / n;
-    state.counters["sin300_ns"] = static_cast<double>(t_sin.count()) / n;
-    state.counters["ratio_to_300_sines"] =
-        static_cast<double>(t_calc.count()) / static_cast<double>(t_sin.count());
+    state.counters["planetscalc_ns"] = static_cast<double>(t_calc.count()) / double(n);
+    state.counters["sin300_ns"] = static_cast<double>(t_sin.count()) / double(n);
+    auto mid = ratios.begin() + std::ptrdiff_t(ratios.size() / 2);
+    std::nth_element(ratios.begin(), mid, ratios.end());
+    state.counters["ratio_to_300_sines"] = ratios.empty() ? 0.0 : *mid;
 }
 BENCHMARK(BM_PlanetscalcRatio);
 
