@@ -2,8 +2,8 @@
 // matched. Against the baseline of only reading the file, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "cli/places.h"

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "astro/ayanamsa.h"
 #include "astro/calendar.h"
@@ -22,6 +23,21 @@ std::string format(const char* fmt, Args... args) {
     if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
     std::string out(static_cast<std::size_t>(n), '\0');
     std::snprintf(out.data(), out.size() + 1, fmt, args...);
+    return out;
+}
+
+// printf's "%2d" and the text around it, written with to_chars: a row holds 21 of them, and
+// printf costs more than the row's arithmetic.
+std::string padded2(std::string_view before, int value, std::string_view after) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    const std::size_t n = static_cast<std::size_t>(end - digits);
+    std::string out;
+    out.reserve(before.size() + 2 + n + after.size());
+    out += before;
+    if (n < 2) out += ' ';
+    out.append(digits, n);
+    out += after;
     return out;
 }
 
@@ -87,12 +103,12 @@ std::string instant_text(const StartInstant& s) {
 Pieces row_pieces() {
     Pieces out;
     out.reserve(41);
-    out.push_back({format("  %2d ", dayofmonth), kAttrTable});
+    out.push_back({padded2("  ", dayofmonth, " "), kAttrTable});
     for (int i = 0; i < 10; ++i) {
         const Column c = column(i);
-        out.push_back({format("%2d", *c.deg), kAttrDegrees});
+        out.push_back({padded2("", *c.deg, ""), kAttrDegrees});
         out.push_back({c.sign, kAttrSign});
-        out.push_back({format(c.retro ? "%2d" : "%2d ", *c.min), kAttrMinutes});
+        out.push_back({padded2("", *c.min, c.retro ? "" : " "), kAttrMinutes});
         if (!c.retro) continue;
         if (*c.retro == 1) {
             out.push_back({"R", kAttrRetro});
