@@ -2,7 +2,6 @@
 
 #include <date/date.h>
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "astro/start.h"
 #include "astro/zodiac.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
@@ -77,7 +77,7 @@ std::string sign_form(double longitude) {
     return astro::sign_form_text(longitude);
 }
 
-void add_range_options(CLI::App* cmd, std::string& from, std::string& to, std::string& format) {
+void add_range_options(Options cmd, std::string& from, std::string& to, std::string& format) {
     cmd->add_option("--from", from, "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
         ->type_name("YYYY-MM-DD")
         ->required();
@@ -87,7 +87,7 @@ void add_range_options(CLI::App* cmd, std::string& from, std::string& to, std::s
     cmd->add_option("--format", format, "text (default), csv or json")->type_name("text|csv|json");
 }
 
-void add_output_zone_options(CLI::App* cmd, StartOptions& zone) {
+void add_output_zone_options(Options cmd, StartOptions& zone) {
     add_zone_options(cmd, zone);
     // Here no zone option means Universal Time, not the system's zone.
     cmd->get_option("--zone")->description(

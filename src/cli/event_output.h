@@ -8,20 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/zoneopts.h"
-
-namespace CLI {
-class App;
-}
 
 namespace cli {
 
 // --from and --to (both required) and --format.
-void add_range_options(CLI::App* cmd, std::string& from, std::string& to, std::string& format);
+void add_range_options(Options cmd, std::string& from, std::string& to, std::string& format);
 
 // The zone options of an event command: with one, the days of --from and --to are the zone's
 // and every instant is also given on its clock; without, Universal Time only.
-void add_output_zone_options(CLI::App* cmd, StartOptions& zone);
+void add_output_zone_options(Options cmd, StartOptions& zone);
 
 enum class Format { text, csv, json };
 

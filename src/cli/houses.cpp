@@ -2,7 +2,6 @@
 // house each body is in.
 #include "astro/houses.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include "cli/cli.h"
 #include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zodiacopts.h"
@@ -133,8 +133,8 @@ int run_houses(const HousesArgs& a, Io& io) {
 
 Command add_houses(CLI::App& app) {
     auto a = std::make_shared<HousesArgs>();
-    CLI::App* houses = app.add_subcommand(
-        "houses", "The twelve house cusps of one instant and place, and each body's house.");
+    Options houses = Options::subcommand(
+        app, "houses", "The twelve house cusps of one instant and place, and each body's house.");
     add_start_options(houses, a->start, "", true);
     add_place_options(houses, a->place);
     houses

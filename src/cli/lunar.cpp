@@ -1,7 +1,6 @@
 // The lunar subcommand: the Moon's four phases, its sign entries and, on request, the periods
 // in which it is void of course: from its last major aspect to the Sun or a planet in a sign
 // until it enters the next.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "cli/columns.h"
 #include "cli/command.h"
 #include "cli/event_output.h"
+#include "cli/options.h"
 
 namespace cli {
 
@@ -127,8 +127,8 @@ int run_lunar(const LunarArgs& a, std::ostream& out) {
 
 Command add_lunar(CLI::App& app) {
     auto a = std::make_shared<LunarArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "lunar",
+    Options cmd = Options::subcommand(
+        app, "lunar",
         "The Moon's phases and sign entries and, with --void, its void-of-course periods.");
     add_range_options(cmd, a->from, a->to, a->format);
     cmd->add_flag("--void", a->void_periods,

@@ -1,14 +1,13 @@
 #include "cli/natal.h"
 
-#include <CLI/CLI.hpp>
-
 #include "astro/globals.h"
 #include "astro/names.h"
 #include "astro/planets.h"
+#include "cli/options.h"
 
 namespace cli {
 
-void add_natal_options(CLI::App* app, NatalOptions& o) {
+void add_natal_options(Options app, NatalOptions& o) {
     add_start_options(app, o.start, "natal-");
     add_place_options(app, o.place, "natal-");
     app->get_option("--natal-date")->required();

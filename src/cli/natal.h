@@ -3,11 +3,8 @@
 #pragma once
 
 #include "astro/start.h"
+#include "cli/options.h"
 #include "cli/zoneopts.h"
-
-namespace CLI {
-class App;
-}
 
 namespace cli {
 
@@ -23,7 +20,7 @@ struct NatalOptions {
 
 // --natal-date (required), --natal-time, --natal-tz, --natal-utc-offset, --natal-zone,
 // --natal-war, --natal-savings, --natal-lat, --natal-lon.
-void add_natal_options(CLI::App* app, NatalOptions& o);
+void add_natal_options(Options app, NatalOptions& o);
 
 struct Natal {
     double jd;

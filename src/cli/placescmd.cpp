@@ -1,11 +1,11 @@
 // skyvane-ephem places: the towns a name matches, as --place would look them up.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/places.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -44,8 +44,8 @@ int run_places(const PlacesArgs& a, std::ostream& out) {
 
 Command add_places(CLI::App& app) {
     auto a = std::make_shared<PlacesArgs>();
-    CLI::App* places = app.add_subcommand(
-        "places", "The towns of over 15,000 people a name matches, most populous first.");
+    Options places = Options::subcommand(
+        app, "places", "The towns of over 15,000 people a name matches, most populous first.");
     places
         ->add_option("query", a->query,
                      "A town's name, then optionally \", REGION\" and \", COUNTRY\" (a name or "

@@ -1,6 +1,5 @@
 // The returns subcommand: when the Sun or the Moon comes back to its natal longitude, and the
 // chart's angles then where the person is.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/event_output.h"
 #include "cli/natal.h"
+#include "cli/options.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 
@@ -71,8 +71,8 @@ int run_returns(const ReturnArgs& a, std::ostream& out) {
 
 Command add_returns(CLI::App& app) {
     auto a = std::make_shared<ReturnArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "returns",
+    Options cmd = Options::subcommand(
+        app, "returns",
         "When the Sun or the Moon comes back to its natal place, with the chart's angles.");
     cmd->add_option("--body", a->body, "sun (solar returns) or moon (lunar returns)")
         ->type_name("sun|moon")

@@ -1,6 +1,5 @@
 // The transits subcommand: when the moving bodies come within an orb of an aspect to the
 // points of a natal chart, are exact, and leave it again.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/event_output.h"
 #include "cli/natal.h"
+#include "cli/options.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 
@@ -166,8 +166,8 @@ int run_transits(const TransitArgs& a, std::ostream& out) {
 
 Command add_transits(CLI::App& app) {
     auto a = std::make_shared<TransitArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "transits",
+    Options cmd = Options::subcommand(
+        app, "transits",
         "When the moving bodies aspect the points of a natal chart, and within what orb.");
     add_natal_options(cmd, a->natal);
     add_range_options(cmd, a->from, a->to, a->format);

@@ -1,13 +1,12 @@
 #include "cli/zodiacopts.h"
 
-#include <CLI/CLI.hpp>
-
+#include "cli/options.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 
 namespace cli {
 
-void add_zodiac_options(CLI::App* app, ZodiacOptions& o) {
+void add_zodiac_options(Options app, ZodiacOptions& o) {
     app->add_option("--zodiac", o.zodiac,
                     "tropical (default) or sidereal: every longitude printed less the ayanamsa")
         ->type_name("tropical|sidereal");

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "astro/ayanamsa.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/options.h"
 
 namespace cli {
 
@@ -16,7 +13,7 @@ struct ZodiacOptions {
     std::string zodiac, ayanamsa;
 };
 
-void add_zodiac_options(CLI::App* app, ZodiacOptions& o);
+void add_zodiac_options(Options app, ZodiacOptions& o);
 
 // The zodiac the options name; a bad value throws InputError.
 astro::Zodiac resolve_zodiac(const ZodiacOptions& o);

@@ -1,6 +1,5 @@
 #include "cli/zoneopts.h"
 
-#include <CLI/CLI.hpp>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "astro/globals.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
@@ -248,7 +248,7 @@ LocalClock local_clock_of_zone(const Zone& z, long long t) {
 
 }  // namespace
 
-void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix) {
+void add_zone_options(Options app, StartOptions& o, const std::string& prefix) {
     o.prefix = prefix;
     const std::string p = "--" + prefix;
     app->add_option(p + "tz", o.tz,
@@ -276,7 +276,7 @@ LocalClock local_clock_of(const StartOptions& o, long long t) {
     return local_clock_of_zone(zone_of(o), t);
 }
 
-void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix, bool with_jd) {
+void add_start_options(Options app, StartOptions& o, const std::string& prefix, bool with_jd) {
     o.prefix = prefix;
     o.with_jd = with_jd;
     const std::string p = "--" + prefix;
@@ -380,7 +380,7 @@ void use_start(const Start& s) {
     astro::second_fraction = s.second_fraction;
 }
 
-void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix) {
+void add_place_options(Options app, PlaceOptions& o, const std::string& prefix) {
     o.prefix = prefix;
     app->add_option("--" + prefix + "lat", o.lat,
                     "Latitude: 40:43N, 33:52S or 33.87S, or [-]D:M:S or decimal degrees with "

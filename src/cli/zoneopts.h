@@ -23,11 +23,8 @@
 #include <string>
 
 #include "astro/start.h"
+#include "cli/options.h"
 #include "cli/places.h"
-
-namespace CLI {
-class App;
-}
 
 namespace cli {
 
@@ -40,12 +37,12 @@ struct StartOptions {
 
 // Registers --PREFIXdate, --PREFIXtime, --PREFIXtz, --PREFIXutc-offset, --PREFIXzone,
 // --PREFIXwar and --PREFIXsavings (and --PREFIXjd with with_jd, in place of a date and time).
-void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix = "",
+void add_start_options(Options app, StartOptions& o, const std::string& prefix = "",
                        bool with_jd = false);
 
 // Only the zone options of the above (--PREFIXtz, --PREFIXutc-offset, --PREFIXzone,
 // --PREFIXwar, --PREFIXsavings), for a command that reads instants of its own in a zone.
-void add_zone_options(CLI::App* app, StartOptions& o, const std::string& prefix = "");
+void add_zone_options(Options app, StartOptions& o, const std::string& prefix = "");
 
 // Whether any zone option was given.
 bool zone_given(const StartOptions& o);
@@ -96,7 +93,7 @@ struct PlaceOptions {
 
 // Registers --PREFIXlat and --PREFIXlon: [-]D[:M[:S]] or decimal degrees with north and west
 // positive, or either followed by N, S, E or W; and --PREFIXplace, a town by name instead.
-void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix = "");
+void add_place_options(Options app, PlaceOptions& o, const std::string& prefix = "");
 
 // The town --PREFIXplace names, looked up once; none without one.
 const Town* town_of(const PlaceOptions& o);
