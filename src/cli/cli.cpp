@@ -90,9 +90,9 @@ constexpr const char* kFooter = R"(Commands:
                                  Porphyry's, and "used" says so
              --format F          text (default), csv or json
 
-Zodiac options (table, positions, aspects, chart, houses):
+Zodiac options (table, positions, aspects, chart, houses, stations):
   --zodiac Z          tropical (default) or sidereal: every longitude printed is less the
-                      ayanamsa; aspects do not change
+                      ayanamsa; aspects and the instants of stations do not change
   --ayanamsa A        lahiri (default), fagan-bradley, krishnamurti, raman, yukteshwar, or
                       DEG, the ayanamsa at 2000-01-01 12:00 TT; implies --zodiac sidereal
 
