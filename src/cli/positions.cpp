@@ -34,9 +34,10 @@ struct PositionsArgs {
 
 // Without --clock the angles read the instant's own clock: its Universal Time of day, less
 // the zone and the war and daylight-saving hours, so that the clock arithmetic of the angles
-// gives back that Universal Time.
+// gives back that Universal Time, to the fraction of a second.
 void set_own_clock(double jd) {
     const astro::StartInstant ut = astro::start_at_juldate(jd);
+    astro::second_fraction = second_fraction_of(jd);
     const long local = (ut.hours - astro::TIMEZONE + astro::WAR + astro::SAVINGS) * 3600L +
                        ut.minutes * 60L + ut.seconds;
     const long day = 86400;
