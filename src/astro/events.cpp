@@ -115,8 +115,15 @@ Refined refine(Residual residual, double lo, double hi, double t, double slope) 
     return {t, slope};
 }
 
+// A station only cutting a crossing's cell is first placed from the cubic of the samples
+// (good to a few thousandths of a degree); it is refined when a target lies this close to its
+// longitude, where the cut decides on which side of the turn the target is passed.
+constexpr double kNearStation = 0.05;
+
 struct Station {
     double jd, longitude;
+    bool exact;
+    double lo, hi, sign, slope;  // what refining it takes
 };
 
 // Heap order: the earliest first; at one instant stations, then the query's order.
@@ -191,12 +198,24 @@ struct EventStream::State {
         const double lo = grid(j - 1), hi = grid(j + 1), origin = grid(cell);
         const double guess = solve_increasing([&](double s) { return sign * c.rate(s); }, 0,
                                               lo - origin, hi - origin);
-        const Refined r = refine([&](double t) { return sign * speed_of(p, t); }, lo, hi,
-                                 origin + guess, sign * c.bend(guess));
-        const double lon = normalized(sky_at(r.jd).lon[p]);
-        recent[p].push_back({r.jd, lon});
-        if (wanted[p])
-            push({-1, -1, p, turning_back ? Motion::retrograde : Motion::direct, false, r.jd, lon});
+        Station st{origin + guess, normalized(c.at(guess)), false, lo, hi,
+                   sign,           sign * c.bend(guess)};
+        if (!wanted[p]) {
+            recent[p].push_back(st);
+            return;
+        }
+        make_exact(p, st);
+        recent[p].push_back(st);
+        push({-1, -1, p, turning_back ? Motion::retrograde : Motion::direct, false, st.jd,
+              st.longitude});
+    }
+
+    static void make_exact(int p, Station& st) {
+        const Refined r = refine([&](double t) { return st.sign * speed_of(p, t); }, st.lo, st.hi,
+                                 st.jd, st.slope);
+        st.jd = r.jd;
+        st.longitude = normalized(sky_at(r.jd).lon[p]);
+        st.exact = true;
     }
 
     // The crossings of one query entry in the current cell.
@@ -224,8 +243,16 @@ struct EventStream::State {
             ua = ub;
         };
         if (x.other < 0)
-            for (const Station& s : recent[p])
-                if (s.jd > origin && s.jd < end) piece(s.jd, unwrap(s.longitude - x.fixed));
+            for (Station& s : recent[p]) {
+                if (!(s.jd > origin && s.jd < end)) continue;
+                if (!s.exact)
+                    for (double T : x.targets)
+                        if (std::fabs(turn(T, s.longitude - x.fixed)) < kNearStation) {
+                            make_exact(p, s);
+                            break;
+                        }
+                piece(s.jd, unwrap(s.longitude - x.fixed));
+            }
         piece(end, unwrap(diff(window[2])));
     }
 
