@@ -73,16 +73,6 @@ std::string minute_text(double jd, bool iso) {
     return date::format(iso ? "%Y-%m-%dT%H:%MZ" : "%Y-%m-%d %H:%M UT", m);
 }
 
-std::string local_text(const StartOptions& zone, double jd, bool iso) {
-    const LocalClock l = local_clock_of(zone, unix_minute(jd) * 60);
-    const long off = l.offset < 0 ? -l.offset : l.offset;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%s%02d:%02d%s%c%02ld:%02ld", l.clock.year,
-                  l.clock.month, l.clock.day, iso ? "T" : " ", l.clock.hours, l.clock.minutes,
-                  iso ? "" : " ", l.offset < 0 ? '-' : '+', off / 3600, off / 60 % 60);
-    return buf;
-}
-
 std::string sign_form(double longitude) {
     astro::convpl(longitude);
     char buf[16];
@@ -122,11 +112,11 @@ Field absent_field(const char* key) {
 
 void add_instant_fields(std::vector<Field>& fields, double jd, const StartOptions* zone) {
     fields.push_back(text_field("utc", minute_text(jd, true)));
-    if (zone) fields.push_back(text_field("local", local_text(*zone, jd, true)));
+    if (zone) fields.push_back(text_field("local", local_minute_text(*zone, jd, true)));
 }
 
 std::string instant_text(double jd, const StartOptions* zone) {
-    return minute_text(jd, false) + (zone ? "  " + local_text(*zone, jd, false) : "");
+    return minute_text(jd, false) + (zone ? "  " + local_minute_text(*zone, jd, false) : "");
 }
 
 EventWriter::EventWriter(std::ostream& out, Format format, const std::vector<const char*>& keys)

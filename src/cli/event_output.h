@@ -37,9 +37,6 @@ DayRange day_range(const std::string& from, const std::string& to, const StartOp
 
 // An instant to the nearest minute in UT: "2027-01-09T23:11Z" (iso) or "2027-01-09 23:11 UT".
 std::string minute_text(double jd, bool iso);
-// The same minute on the zone's clock, with its offset: "2027-01-10T00:11+01:00" (iso) or
-// "2027-01-10 00:11 +01:00".
-std::string local_text(const StartOptions& zone, double jd, bool iso);
 // A longitude as the table prints it: degrees, sign code, minutes ("29CP30").
 std::string sign_form(double longitude);
 

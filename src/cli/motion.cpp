@@ -89,7 +89,7 @@ int run_motion(const MotionArgs& a, std::ostream& out) {
                                      text_field("utc", minute_text(e->jd, true)),
                                      real_field("longitude", e->longitude),
                                      text_field("sign", astro::kSignCodes[e->sign])};
-        if (zone) fields.push_back(text_field("local", local_text(*zone, e->jd, true)));
+        if (zone) fields.push_back(text_field("local", local_minute_text(*zone, e->jd, true)));
         const std::string where = stations ? sign_form(e->longitude)
                                            : std::string("enters ") + astro::kSignCodes[e->sign];
         char line[160];

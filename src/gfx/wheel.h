@@ -80,10 +80,6 @@ WheelPicture draw_wheel(int size, const WheelChart& a, const WheelChart* b,
 // The picture as a 4-bit PNG with the PC palette; empty if the encoder failed. The same
 // picture always gives the same bytes.
 std::vector<uint8_t> wheel_png(const WheelPicture& picture);
-// Writes bytes to path under a temporary name beside it and renames it into place, so that a
-// failure leaves no file, not even a part of one; error receives why it failed.
-bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes,
-                          std::string* error);
 
 // Shows the wheel on the graphics screen the way the title screen is shown (graphics on, the
 // picture, then text mode back) and waits for one key in between: headless (and off screen)

@@ -1,11 +1,9 @@
-// The chart wheel: its PNG, the aspect lines it draws, crowded rings, and the file it writes.
+// The chart wheel: its PNG, the aspect lines it draws and crowded rings.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,8 +16,6 @@
 #include "gfx/wheel.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Chart A (and B) from the position record of a Julian date, with the grid of the two.
 struct Charts {
@@ -124,31 +120,6 @@ TEST(WheelLayout, SpreadsAStellium) {
     // The fan stays centred on the crowd's true place (90 degrees past the Ascendant and on).
     const double mid = (pic.inner.front() + pic.inner.back()) / 2;
     EXPECT_NEAR(mid, astro::wheel_angle(120.0 + 0.27 * 5, 30), 1.0);
-}
-
-TEST(WheelFile, IsReplacedWholeOrNotAtAll) {
-    const fs::path dir = fs::temp_directory_path() / ("skyvane-wheel-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "a-directory");
-    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
-    std::string why;
-
-    ASSERT_TRUE(gfx::write_file_replacing((dir / "wheel.png").string(), bytes, &why)) << why;
-    std::ifstream in(dir / "wheel.png", std::ios::binary);
-    const std::vector<uint8_t> back((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(back, bytes);
-
-    // A missing folder, and a name that is a folder: a reason, and nothing left behind.
-    for (const fs::path& bad : {dir / "missing" / "wheel.png", dir / "a-directory"}) {
-        why.clear();
-        EXPECT_FALSE(gfx::write_file_replacing(bad.string(), bytes, &why)) << bad;
-        EXPECT_FALSE(why.empty());
-    }
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"a-directory", "wheel.png"}));
-    EXPECT_TRUE(fs::is_empty(dir / "a-directory"));
-    fs::remove_all(dir);
 }
 
 }  // namespace
