@@ -120,6 +120,16 @@ Refined refine(Residual residual, double lo, double hi, double t, double slope) 
 // longitude, where the cut decides on which side of the turn the target is passed.
 constexpr double kNearStation = 0.05;
 
+double ayanamsa_of(const Zodiac& z, double jd) {
+    return z.sidereal ? ayanamsa_deg(z, jd) : 0;
+}
+
+// What the point's longitude is measured from at jd: the other point's longitude, or the fixed
+// one, which in a sidereal zodiac is the tropical longitude less the ayanamsa.
+double reference(const Crossing& x, double jd, const Sky& sky) {
+    return x.other < 0 ? x.fixed + ayanamsa_of(x.zodiac, jd) : sky.lon[x.other];
+}
+
 struct Station {
     double jd, longitude;
     bool exact;
@@ -222,14 +232,13 @@ struct EventStream::State {
     void crossings_in_cell(int index) {
         const Crossing& x = q.crossings[static_cast<std::size_t>(index)];
         const int p = x.point;
-        auto diff = [&](const Sky& s) {
-            return s.lon[p] - (x.other < 0 ? x.fixed : s.lon[x.other]);
+        auto diff = [&](int i) {
+            return window[i].lon[p] - reference(x, grid(cell - 1 + i), window[i]);
         };
         // Every difference is read on one unwrapped scale, from the cell's first sample.
-        const double base = diff(window[1]);
+        const double base = diff(1);
         auto unwrap = [&](double d) { return base + turn(base, d); };
-        const Cubic c(unwrap(diff(window[0])), base, unwrap(diff(window[2])),
-                      unwrap(diff(window[3])));
+        const Cubic c(unwrap(diff(0)), base, unwrap(diff(2)), unwrap(diff(3)));
         const double point_base = window[1].lon[p];
         const Cubic lon(point_base + turn(point_base, window[0].lon[p]), point_base,
                         point_base + turn(point_base, window[2].lon[p]),
@@ -247,13 +256,14 @@ struct EventStream::State {
                 if (!(s.jd > origin && s.jd < end)) continue;
                 if (!s.exact)
                     for (double T : x.targets)
-                        if (std::fabs(turn(T, s.longitude - x.fixed)) < kNearStation) {
+                        if (std::fabs(turn(T, s.longitude - reference(x, s.jd, {}))) <
+                            kNearStation) {
                             make_exact(p, s);
                             break;
                         }
-                piece(s.jd, unwrap(s.longitude - x.fixed));
+                piece(s.jd, unwrap(s.longitude - reference(x, s.jd, {})));
             }
-        piece(end, unwrap(diff(window[2])));
+        piece(end, unwrap(diff(2)));
     }
 
     // The targets passed over [a, b] as the unwrapped difference goes from ua to ub.
@@ -277,7 +287,7 @@ struct EventStream::State {
                         const Sky sky = sky_at(t);
                         last_t = t;
                         last_lon = sky.lon[p];
-                        const double ref = x.other < 0 ? x.fixed : sky.lon[x.other];
+                        const double ref = reference(x, t, sky);
                         return dir * turn(B, sky.lon[p] - ref);
                     },
                     a, b, origin + s, dir * c.rate(s));
@@ -286,7 +296,8 @@ struct EventStream::State {
                 // moving one, where the last computation put it, carried on to the instant.
                 const double longitude =
                     x.other < 0 ? normalized(x.fixed + B)
-                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t));
+                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t) -
+                                             ayanamsa_of(x.zodiac, r.jd));
                 const bool direct = x.other < 0 ? up : lon.rate(at) > 0;
                 push({index, static_cast<int>(k), p, direct ? Motion::direct : Motion::retrograde,
                       up, r.jd, longitude});

@@ -132,7 +132,8 @@ run("lunar", "--from", "2027-03-02", "--to", "2027-03-01", status=2)
 run("transits", *NATAL, "--from", "2027-01-01", "--to", "2027-01-02", "--orb", "31", status=2)
 header = run("returns", "--body", "sun", *NATAL, "--from", "2027-01-01", "--to", "2027-01-02",
              "--format", "csv")
-check(header == "body,jd,utc,ascendant,midheaven\n", f"returns header {header!r}")
+check(header == "body,jd,utc,ascendant,midheaven,"
+      + ",".join(f"cusp{c}" for c in range(1, 13)) + "\n", f"returns header {header!r}")
 
 # A solar return each year, the Sun then at its natal longitude.
 # 1990-04-12 08:30 in Paris (summer time) is 06:30 UT.
