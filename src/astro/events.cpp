@@ -27,11 +27,20 @@ Sky sky_at(double jd) {
     return s;
 }
 
-// b - a taken the short way round, in (-180, 180].
+// b - a taken the short way round, in (-180, 180]. Longitudes are mostly within a turn of
+// each other, where one step does it; the engine takes thousands a day.
 double turn(double a, double b) {
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
+    double d = b - a;
+    if (d > 180) {
+        d -= 360;
+    } else if (d <= -180) {
+        d += 360;
+    }
+    if (d > 180 || d <= -180) {
+        d = std::fmod(d, 360.0);
+        if (d > 180) d -= 360;
+        if (d <= -180) d += 360;
+    }
     return d;
 }
 
@@ -129,6 +138,10 @@ double ayanamsa_of(const Zodiac& z, double jd) {
 double reference(const Crossing& x, double jd, const Sky& sky) {
     return x.other < 0 ? x.fixed + ayanamsa_of(x.zodiac, jd) : sky.lon[x.other];
 }
+
+struct Curves {
+    std::optional<Cubic> diff, lon;
+};
 
 struct Station {
     double jd, longitude;
@@ -238,16 +251,20 @@ struct EventStream::State {
         // Every difference is read on one unwrapped scale, from the cell's first sample.
         const double base = diff(1);
         auto unwrap = [&](double d) { return base + turn(base, d); };
-        const Cubic c(unwrap(diff(0)), base, unwrap(diff(2)), unwrap(diff(3)));
-        const double point_base = window[1].lon[p];
-        const Cubic lon(point_base + turn(point_base, window[0].lon[p]), point_base,
-                        point_base + turn(point_base, window[2].lon[p]),
-                        point_base + turn(point_base, window[3].lon[p]));
+        // The cubics of the difference and of the point's longitude, formed once a target is
+        // passed in the cell (most cells pass none).
+        Curves curves;
+        auto form = [&] {
+            const double point_base = window[1].lon[p];
+            auto lon_at = [&](int i) { return point_base + turn(point_base, window[i].lon[p]); };
+            curves.diff.emplace(unwrap(diff(0)), base, unwrap(diff(2)), unwrap(diff(3)));
+            curves.lon.emplace(lon_at(0), point_base, lon_at(2), lon_at(3));
+        };
         const double origin = grid(cell), end = grid(cell + 1);
         // The cell cut at the point's stations into pieces over which it moves one way.
         double a = origin, ua = base;
         auto piece = [&](double b, double ub) {
-            if (ub != ua) pieces(index, a, ua, b, ub, c, lon, origin);
+            if (ub != ua) pieces(index, a, ua, b, ub, curves, form, origin);
             a = b;
             ua = ub;
         };
@@ -267,8 +284,9 @@ struct EventStream::State {
     }
 
     // The targets passed over [a, b] as the unwrapped difference goes from ua to ub.
-    void pieces(int index, double a, double ua, double b, double ub, const Cubic& c,
-                const Cubic& lon, double origin) {
+    template <class Form>
+    void pieces(int index, double a, double ua, double b, double ub, Curves& curves,
+                const Form& form, double origin) {
         const Crossing& x = q.crossings[static_cast<std::size_t>(index)];
         const bool up = ub > ua;
         const double dir = up ? 1 : -1;
@@ -278,6 +296,9 @@ struct EventStream::State {
             double B = up ? T + 360 * (std::floor((ua - T) / 360) + 1)
                           : T + 360 * std::floor((ua - T) / 360);
             for (; up ? B <= ub : B > ub; B += up ? 360 : -360) {
+                if (!curves.diff) form();
+                const Cubic& c = *curves.diff;
+                const Cubic& lon = *curves.lon;
                 const double s = solve_increasing([&](double v) { return dir * c.at(v); }, dir * B,
                                                   a - origin, b - origin);
                 const int p = x.point;
