@@ -3,7 +3,7 @@ output they had before the event engine (recorded fixtures), the streaming of a 
 and the edges of transits and lunar: an aspect already in orb at --from, a void Moon at the
 range's end, empty and reversed ranges.
 
-usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR
+usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR [--sanitized]
 """
 import json
 import os
@@ -13,6 +13,8 @@ import time
 
 TOOL = sys.argv[1]
 FIXTURES = sys.argv[2]
+# A sanitized build is ten times slower and its allocator holds freed memory back for a while:
+# there the streaming check reads a tenth of the range, with that holding turned off.
 SECOND = 1 / 86400
 failures = []
 

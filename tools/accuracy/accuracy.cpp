@@ -12,6 +12,8 @@
 //   skyvane-accuracy lunar FIRST LAST FRAME NATAL the reference's lunar phases, and the
 //                                          returns of the Sun and the Moon to their longitudes
 //                                          at the Julian date NATAL, between two dates
+//   skyvane-accuracy houses                  the report's house cusp and ayanamsa sections,
+//                                          as Markdown (houses.cpp)
 //
 // The reference is the Swiss Ephemeris library, always with its built-in analytic ephemeris
 // (SEFLG_MOSEPH), so that no data file is read.
@@ -289,6 +291,8 @@ int run_time(int n, int rounds) {
 
 }  // namespace
 
+int run_houses();
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ref") return run_ref();
@@ -302,24 +306,17 @@ int main(int argc, char** argv) {
         }
         return run_time(n, rounds);
     }
-    if (mode == "events" && argc == 5) {
+    if (mode == "houses") return run_houses();
+    if ((mode == "events" && argc == 5) || (mode == "lunar" && argc == 6)) {
         const std::string frame = argv[4];
         if (frame != "geom" && frame != "apptrue") {
             std::fprintf(stderr, "skyvane-accuracy: frame geom or apptrue\n");
             return 2;
         }
-        return run_events(std::atof(argv[2]), std::atof(argv[3]),
-                          frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED));
-    }
-    if (mode == "lunar" && argc == 6) {
-        const std::string frame = argv[4];
-        if (frame != "geom" && frame != "apptrue") {
-            std::fprintf(stderr, "skyvane-accuracy: frame geom or apptrue\n");
-            return 2;
-        }
-        return run_lunar(std::atof(argv[2]), std::atof(argv[3]),
-                         frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED),
-                         std::atof(argv[5]));
+        const int flags = frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED);
+        const double first = std::atof(argv[2]), last = std::atof(argv[3]);
+        return mode == "events" ? run_events(first, last, flags)
+                                : run_lunar(first, last, flags, std::atof(argv[5]));
     }
     std::fprintf(stderr,
                  "usage: skyvane-accuracy ref < dates | skyvane-accuracy time [N] [ROUNDS] | "

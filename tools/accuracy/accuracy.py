@@ -445,6 +445,9 @@ def main():
     ours_lunar = run_lunar_ours(args.ephem, "1900-01-01", "2099-12-31")
     res["lunar"] = {f: match_lunar(ours_lunar, run_lunar_ref(args.tool, first, last, f, natal_jd))
                     for f in ("geom", "apptrue")}
+    # The house cusp and ayanamsa sections come whole from the reference side.
+    res["houses"] = subprocess.run([args.tool, "houses"], capture_output=True, text=True,
+                                   check=True).stdout
     timing = run_timing(args.tool, args.time_dates)
     timing["build_type"], timing["commit"] = build_info(args.ephem)
     ncpu = os.cpu_count()
@@ -769,6 +772,8 @@ def write_report(path, res, timing, ncpu):
     w("")
     write_events(w, res["events"])
     write_lunar(w, res["lunar"])
+    lines.extend(res["houses"].rstrip("\n").split("\n"))
+    w("")
     w("## Other reference frames")
     w("")
     w("RMS error in arcminutes, 1900 to 2100, against each frame:")
