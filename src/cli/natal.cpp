@@ -70,6 +70,9 @@ Natal resolve_natal(const NatalOptions& o, astro::HouseSystem houses, const astr
 astro::HouseCusps chart_at(double jd, const astro::Place& place, astro::HouseSystem houses,
                            const astro::Zodiac& zodiac) {
     astro::set_start(astro::start_at_juldate(jd));
+    // The exact instant's clock, to the fraction of a second, as a chart given by a Julian
+    // date reads it.
+    astro::second_fraction = second_fraction_of(jd);
     astro::juldate = jd;
     astro::set_place(place);
     astro::planetscalc();

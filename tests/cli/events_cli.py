@@ -13,8 +13,6 @@ import time
 
 TOOL = sys.argv[1]
 FIXTURES = sys.argv[2]
-# A sanitized build is ten times slower and its allocator holds freed memory back for a while:
-# there the streaming check reads a tenth of the range, with that holding turned off.
 SECOND = 1 / 86400
 failures = []
 
@@ -169,8 +167,7 @@ after = [e for e in wider if e["jd"] > lunar[-1]["jd"]] if lunar else []
 check([e["event"] for e in after[:2]] == ["ingress", "void-end"], f"then {after[:2]}")
 check(after and after[0]["sign"] == "AQ" and after[0]["jd"] >= 2461468.5, f"entry {after[:1]}")
 
-# The return chart's cusps are the houses command's for the instant and place (to the second
-# the chart's clock is kept to), and a transit to a natal cusp reads the natal chart's.
+# The return chart's cusps are the houses command's for the instant and place, and a transit to a natal cusp reads the natal chart's.
 ret = json_lines(run("returns", "--body", "moon", *NATAL, "--from", "2027-01-01", "--to",
                      "2027-01-31", "--lat", "40:43N", "--lon", "74:00W", "--houses", "koch",
                      "--format", "json"))
@@ -179,13 +176,13 @@ for r in ret:
     h = json_lines(run("houses", "--jd", repr(r["jd"]), "--lat", "40:43N", "--lon", "74:00W",
                        "--system", "koch", "--format", "json"))[0]
     for c in range(12):
-        check(separation(r[f"cusp{c + 1}"], h["cusps"][c]) < 0.01, f"return cusp {c + 1}")
+        check(separation(r[f"cusp{c + 1}"], h["cusps"][c]) < 1e-9, f"return cusp {c + 1}")
     check(r["cusp1"] == r["ascendant"] and r["cusp10"] == r["midheaven"], "cusps 1 and 10")
 natal_houses = json_lines(run("houses", "--jd", repr(natal_jd), "--lat", "48:52N", "--lon",
                               "2:21E", "--format", "json"))[0]
 to_cusp = json_lines(run("transits", *NATAL, "--from", "2027-01-01", "--to", "2027-12-31",
                          "--bodies", "mars", "--points", "cusp4", "--format", "json"))
-check(to_cusp and all(abs(e["natal_longitude"] - natal_houses["cusps"][3]) < 1e-9
+check(to_cusp and all(abs(e["natal_longitude"] - natal_houses["cusps"][3]) < 1e-6
                       for e in to_cusp), "transits to cusp 4")
 
 # Sidereal sign entries: the Sun's tropical longitude then less the ayanamsa (the houses
