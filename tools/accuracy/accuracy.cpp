@@ -225,17 +225,18 @@ int run_lunar(double first, double last, int flags, double natal) {
             const double target = 90.0 * k;
             const double a = turn(target, elongation(t0)), b = turn(target, elongation(t1));
             if (a < 0 && b >= 0 && b - a < 90)
-                std::printf("phase %d %.8f\n", k,
-                            first_true([&](double x) { return turn(target, elongation(x)) >= 0; },
-                                       t0, t1));
+                std::printf(
+                    "phase %d %.8f\n", k,
+                    first_true([&](double x) { return turn(target, elongation(x)) >= 0; }, t0, t1));
         }
         for (int body = 0; body < 2; ++body) {
             const double a = turn(natal_lon[body], lon(t0, body));
             const double b = turn(natal_lon[body], lon(t1, body));
             if (a < 0 && b >= 0 && b - a < 90)
-                std::printf("return %d %.8f\n", body, first_true([&](double x) {
-                                return turn(natal_lon[body], lon(x, body)) >= 0;
-                            }, t0, t1));
+                std::printf(
+                    "return %d %.8f\n", body,
+                    first_true([&](double x) { return turn(natal_lon[body], lon(x, body)) >= 0; },
+                               t0, t1));
         }
     }
     return 0;
