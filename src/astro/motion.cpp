@@ -5,6 +5,7 @@
 
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/positions.h"
 
 namespace astro {
 
@@ -152,11 +153,9 @@ void crossings(int body, double t0, double l0, double t1, double l1,
 }  // namespace
 
 void longitude_speeds(double jd, double speeds[kBodyCount]) {
-    const KeepRecord keep;
-    const Longitudes before = longitudes_at(jd - kSpeedHalfStep);
-    const Longitudes after = longitudes_at(jd + kSpeedHalfStep);
-    for (int b = 0; b < kBodyCount; ++b)
-        speeds[b] = turn(before.at[b], after.at[b]) / (2 * kSpeedHalfStep);
+    // The speeds depend on neither the clock nor the place.
+    const Positions p = compute_positions(Instant{jd, 0}, Location{}, Options{.speeds = true});
+    for (int b = 0; b < kBodyCount; ++b) speeds[b] = p.speed[b];
 }
 
 std::vector<MotionEvent> find_stations(double from_jd, double to_jd, std::span<const int> bodies) {
