@@ -20,6 +20,16 @@ struct Instant {
 // angles read: what the batch tool's positions does without --clock.
 Instant instant_at(double jd);
 
+// The Julian dates the computation is for (about 32,000 BC to AD 22,700). Far beyond them the
+// series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the
+// sums overflow into values that are not numbers at all.
+inline constexpr double kMinJd = -10000000.0;
+inline constexpr double kMaxJd = 10000000.0;
+// Finite and within kMinJd to kMaxJd.
+constexpr bool computable_jd(double jd) {
+    return jd >= kMinJd && jd <= kMaxJd;
+}
+
 // Where, for the angles. Degrees, north and EAST positive (the program's west-positive
 // longitudes are negated where they are read).
 struct Location {
