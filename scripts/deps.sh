@@ -11,6 +11,7 @@ packages=(
   libhowardhinnant-date-dev tzdata
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
+  pybind11-dev python3-dev python3-numpy python3-ephem
   "$@"
 )
 missing=()
