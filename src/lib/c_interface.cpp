@@ -9,6 +9,7 @@
 #include "astro/aspects.h"
 #include "astro/names.h"
 #include "astro/zodiac.h"
+#include "lib/compute.h"
 #include "skyvane/skyvane.h"
 #include "skyvane/skyvane.hpp"
 
@@ -48,7 +49,7 @@ skyvane_status skyvane_compute(double jd, const skyvane_place* place, int speeds
     if (!out) return null_argument("out");
     const skyvane::Place where =
         place ? skyvane::Place{place->latitude, place->longitude} : skyvane::Place{};
-    return guarded([&] { *out = skyvane::positions(jd, where, speeds != 0); });
+    return guarded([&] { libskyvane::compute_into(jd, where, speeds != 0, *out); });
 }
 
 void skyvane_chart_points(const skyvane_positions* positions, double points[SKYVANE_POINT_COUNT]) {

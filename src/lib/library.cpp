@@ -9,6 +9,7 @@
 #include "astro/names.h"
 #include "astro/positions.h"
 #include "astro/zodiac.h"
+#include "lib/compute.h"
 #include "skyvane/skyvane.hpp"
 
 namespace skyvane {
@@ -48,30 +49,8 @@ void check_point(int point) {
 }  // namespace
 
 Positions positions(double jd, const Place& place, bool speeds) {
-    check_jd(jd);
-    check_range("latitude", place.latitude, -90, 90);
-    check_range("longitude", place.longitude, -180, 180);
-    const astro::Positions p = astro::compute_positions(
-        astro::instant_at(jd), astro::Location{place.latitude, place.longitude},
-        astro::Options{.speeds = speeds});
     Positions out;
-    out.jd = jd;
-    for (int b = 0; b < body_count; ++b) {
-        out.longitude[b] = p.longitude[b];
-        out.latitude[b] = p.latitude[b];
-        out.speed[b] = p.speed[b];
-        out.retrograde[b] = p.retrograde[b] ? 1 : 0;
-    }
-    out.node = p.node;
-    out.node_speed = p.node_speed;
-    out.earth_sun_au = p.earth_sun_au;
-    out.obliquity_rad = p.obliquity;
-    out.latitude_rad = p.latitude_rad;
-    out.sidereal_rad = p.sidereal;
-    out.ascendant = p.ascendant;
-    out.midheaven = p.midheaven;
-    out.vertex = p.vertex;
-    out.east_point = p.east_point;
+    libskyvane::compute_into(jd, place, speeds, out);
     return out;
 }
 
@@ -142,3 +121,34 @@ std::string version() {
 }
 
 }  // namespace skyvane
+
+namespace libskyvane {
+
+void compute_into(double jd, const skyvane::Place& place, bool speeds, skyvane::Positions& out) {
+    using namespace skyvane;
+    check_jd(jd);
+    check_range("latitude", place.latitude, -90, 90);
+    check_range("longitude", place.longitude, -180, 180);
+    const astro::Positions p = astro::compute_positions(
+        astro::instant_at(jd), astro::Location{place.latitude, place.longitude},
+        astro::Options{.speeds = speeds});
+    out.jd = jd;
+    for (int b = 0; b < body_count; ++b) {
+        out.longitude[b] = p.longitude[b];
+        out.latitude[b] = p.latitude[b];
+        out.speed[b] = p.speed[b];
+        out.retrograde[b] = p.retrograde[b] ? 1 : 0;
+    }
+    out.node = p.node;
+    out.node_speed = p.node_speed;
+    out.earth_sun_au = p.earth_sun_au;
+    out.obliquity_rad = p.obliquity;
+    out.latitude_rad = p.latitude_rad;
+    out.sidereal_rad = p.sidereal;
+    out.ascendant = p.ascendant;
+    out.midheaven = p.midheaven;
+    out.vertex = p.vertex;
+    out.east_point = p.east_point;
+}
+
+}  // namespace libskyvane
