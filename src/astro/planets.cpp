@@ -17,7 +17,7 @@ namespace {
 // The instant of the globals: juldate, and the Universal Time hours of the start clock.
 Instant instant_of_globals() {
     const double TIMEH1 = morneve == 1 ? hours + 12 : hours;
-    const double TM1 = seconds / 60.0;
+    const double TM1 = (seconds + second_fraction) / 60.0;
     const double TM2 = (minutes + TM1) / 60;
     const double TM3 = TIMEH1 + TM2 - WAR - SAVINGS;
     return {juldate, TIMEZONE + TM3};

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/houses.h"
 #include "astro/series.h"
 #include "astro/series_tables.h"
 #include "astro/start.h"
 #include "astro/trace.h"
+#include "astro/units.h"
 
 namespace astro {
 
@@ -21,10 +23,7 @@ using debug::PlanetTrace;
 using debug::Trace;
 using namespace series;
 
-// Unit constants (A, one revolution, is in args::normalise_argument).
-constexpr double QY = 57.29577951;  // degrees per radian
-constexpr double QZ = 0.017453292;  // radians per degree
-constexpr double H = 3.1415926;     // the half turn of the chart angles
+// The unit constants are in astro/units.h (A, one revolution, is args::kRevolution).
 
 // The fundamental arguments: c0 + c1 * T revolutions (OM: c0 - c1 * T), in the order of
 // args::Arg, which is the order of the published argument table.
@@ -503,16 +502,9 @@ template <class Series, bool Rates>
         const double RH = RTASC4 + H;
         double sRH, cRH;
         Series::sincos(RH, &sRH, &cRH);
-        // 10. Ascendant.
-        double AS1 = std::atan(cs / (-sn * ce - t * se));
-        if (AS1 < 0) AS1 += H;
-        if (cs < 0) AS1 += H;
-        const double ASCENDANT = AS1 * QY;
-        // 11. Midheaven.
-        double MC1 = std::atan(std::tan(RTASC4) / ce);
-        if (MC1 < 0) MC1 += H;
-        if (sn < 0) MC1 += H;
-        const double MIDHEAVEN = MC1 * QY;
+        // 10, 11. Ascendant and Midheaven (shared with the house cusps).
+        const double ASCENDANT = chart_ascendant(RTASC4, OB, LAT4);
+        const double MIDHEAVEN = chart_midheaven(RTASC4, OB);
         // 12. Vertex.
         const double VTX1 = cRH;
         const double VTX2 = -sRH * ce - se / t;
@@ -577,10 +569,16 @@ template <class Series, bool Rates>
 
 }  // namespace
 
+double second_fraction_at(double jd) {
+    // As start_at_juldate rounds it: from the same product, to the same second.
+    const double t = (jd - kUnixEpochJd) * 86400;
+    return t - static_cast<double>(std::llround(t));
+}
+
 Instant instant_at(double jd) {
     const StartInstant ut = start_at_juldate(jd);
     // The clock arithmetic of the start globals, with no zone, war or saving hours.
-    const double TM1 = ut.seconds / 60.0;
+    const double TM1 = (ut.seconds + second_fraction_at(jd)) / 60.0;
     const double TM2 = (ut.minutes + TM1) / 60;
     return {jd, ut.hours + TM2};
 }

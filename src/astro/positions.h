@@ -16,9 +16,14 @@ struct Instant {
     double clock_hours = 0;  // Universal Time hours the sidereal time adds (may pass 24)
 };
 
-// The instant jd with its own Universal Time of day, to the nearest second, as the clock the
-// angles read: what the batch tool's positions does without --clock.
+// The instant jd with its own Universal Time of day as the clock the angles read, its whole
+// seconds and the fraction beyond them as the start globals carry them (second_fraction):
+// what the batch tool's positions does without --clock.
 Instant instant_at(double jd);
+
+// The seconds by which jd lies beyond its clock rounded to the second (start_at_juldate):
+// -0.5 to 0.5.
+double second_fraction_at(double jd);
 
 // The Julian dates the computation is for (about 32,000 BC to AD 22,700). Far beyond them the
 // series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the

@@ -1,6 +1,5 @@
 #include "gfx/wheel.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -410,42 +409,6 @@ std::vector<uint8_t> wheel_png(const WheelPicture& picture) {
     return detail::palette_png(picture.size, picture.size, picture.pixels.data());
 }
 
-namespace {
-
-// One key typed on the picture screen of a real terminal. The platform layer drops what is
-// typed while a picture holds the terminal (the title screen wants no keys), so the wheel reads
-// the terminal itself: the first bytes that come, and what follows them at once (the rest of
-// an escape sequence). Replies to the terminal's questions are no key: on a slow link they come
-// after their deadline, while the wheel is up. Between polls the platform layer presents, which
-// is where it acts on Ctrl-C, Ctrl-Z and a resized terminal.
-void terminal_key() {
-    for (;;) {
-        struct pollfd in {
-            STDIN_FILENO, POLLIN, 0
-        };
-        const int n = ::poll(&in, 1, 200);
-        if (n < 0 && errno != EINTR) return;
-        if (n <= 0) {
-            pc::present();
-            continue;
-        }
-        std::string burst;
-        char buf[64];
-        do {
-            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-            if (got <= 0) return;  // the terminal went away
-            burst.append(buf, std::size_t(got));
-            struct pollfd more {
-                STDIN_FILENO, POLLIN, 0
-            };
-            if (::poll(&more, 1, 30) <= 0) break;
-        } while (true);
-        if (!pc::without_terminal_replies(burst).empty()) return;
-    }
-}
-
-}  // namespace
-
 bool show_wheel(const WheelChart& a, const WheelChart* b,
                 const std::function<void()>& wait_for_key) {
     registerfarbgidriver(&egavga_driver_image);
@@ -473,7 +436,7 @@ bool show_wheel(const WheelChart& a, const WheelChart* b,
     if (pc::is_headless() || detail::detection() == Detection::offscreen)
         wait_for_key();
     else
-        terminal_key();
+        pc::read_picture_key();
     closegraph();
     return true;
 }

@@ -129,11 +129,13 @@ TEST(PositionValues, EastPositiveLongitudeIsTheProgramsWestNegated) {
 }
 
 TEST(PositionValues, InstantAtReadsTheUniversalTimeOfDay) {
-    // 2000-01-01 18:27:30 UT.
-    const double jd = 2451545.0 + (6 + 27 / 60.0 + 30 / 3600.0) / 24;
+    // 2000-01-01 18:27:30.25 UT: the clock to the fraction of a second, to within the Julian
+    // date's own resolution (about 40 microseconds).
+    const double hours = 18 + 27 / 60.0 + 30.25 / 3600.0;
+    const double jd = 2451545.0 + (hours - 12) / 24;
     const Instant i = astro::instant_at(jd);
     EXPECT_EQ(i.jd, jd);
-    EXPECT_NEAR(i.clock_hours, 18 + 27 / 60.0 + 30 / 3600.0, 1e-12);
+    EXPECT_NEAR(i.clock_hours, hours, 2e-8);
 }
 
 }  // namespace
