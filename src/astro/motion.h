@@ -14,10 +14,8 @@
 
 namespace astro {
 
-// Half the interval of the central difference that gives a speed, in days (30 minutes). The
-// difference's own error grows with the square of the step and is below 1e-5 degrees per day
-// for the Moon; the series' rounding, about 1e-9 degrees, grows as the step shrinks and stays
-// below 1e-7 degrees per day. Either puts a station found from it within seconds.
+// Half the interval over which the station search reads the direction of motion, in days (30
+// minutes): the sign of the change of longitude across it.
 inline constexpr double kSpeedHalfStep = 1.0 / 48;
 
 // The sampling step of the searches, in days, on whole Universal Time days. Two stations fewer
@@ -27,7 +25,8 @@ inline constexpr double kSpeedHalfStep = 1.0 / 48;
 // 16 degrees a day, so a day holds at most one of its sign entries or phases.
 inline constexpr double kSearchStep = 1.0;
 
-// The longitude speed in degrees per day of every body at jd, display order.
+// The longitude speed in degrees per day of every body at jd, display order: the series
+// differentiated in the same pass as the longitudes (compute_positions with the speeds).
 void longitude_speeds(double jd, double speeds[kBodyCount]);
 
 enum class Motion { retrograde, direct };
