@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "astro/events.h"
@@ -218,6 +219,28 @@ TEST(Events, InstantsDoNotDependOnTheRange) {
     engine(narrow);
     EXPECT_EQ(astro::juldate, 2450000.25);
     EXPECT_EQ(astro::planet2, moon);
+}
+
+// Streams on several threads at once give what one alone gives, and leave the globals alone.
+TEST(Events, StreamsOnThreadsAtOnce) {
+    astro::EventQuery q;
+    q.from_jd = kJan2027;
+    q.to_jd = kJan2027 + 120;
+    q.stations = {2, 3};
+    q.crossings.push_back({1, 0, 0, {0, 90, 180, 270}});
+    q.crossings.push_back({4, -1, 200.0, aspect_targets(1)});
+    const std::vector<astro::Event> alone = engine(q);
+    ASSERT_GT(alone.size(), 8u);
+    astro::juldate = 2450000.25;
+    std::vector<std::vector<astro::Event>> found(4);
+    std::vector<std::thread> threads;
+    for (auto& f : found) threads.emplace_back([&q, &f] { f = engine(q); });
+    for (auto& t : threads) t.join();
+    for (const auto& f : found) {
+        ASSERT_EQ(f.size(), alone.size());
+        for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i].jd, alone[i].jd);
+    }
+    EXPECT_EQ(astro::juldate, 2450000.25);
 }
 
 }  // namespace
