@@ -14,10 +14,6 @@
 
 namespace astro {
 
-// Half the interval over which the station search reads the direction of motion, in days (30
-// minutes): the sign of the change of longitude across it.
-inline constexpr double kSpeedHalfStep = 1.0 / 48;
-
 // The sampling step of the searches, in days, on whole Universal Time days. Two stations fewer
 // than two steps apart could fall between samples unseen; from 1600 to 2400 a planet's
 // consecutive stations are never closer than 19.7 days (Mercury's retrograde arcs; Venus 40,
