@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/ayanamsa.h"
 #include "astro/start.h"
 #include "astro/zodiac.h"
 #include "cli/cli.h"
@@ -31,8 +30,8 @@ namespace {
 struct MotionArgs {
     astro::MotionSearch::Kind search;
     std::string from, to, body, format = "text";
-    StartOptions zone;     // only its zone options are registered
-    ZodiacOptions zodiac;  // stations only: their places, not their instants, move
+    StartOptions zone;  // only its zone options are registered
+    ZodiacOptions zodiac;
 };
 
 const char* kind_name(astro::Motion k) {
@@ -80,17 +79,13 @@ int run_motion(const MotionArgs& a, std::ostream& out) {
     const std::vector<int> bodies = parse_bodies(a);
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
     const bool stations = a.search == astro::MotionSearch::Kind::stations;
-    const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
 
     std::vector<const char*> keys = {"body", "kind", "jd", "utc", "longitude", "sign"};
     if (zone) keys.push_back("local");
     EventWriter writer(out, format, keys);
-    astro::MotionSearch search(a.search, range.from_jd, range.to_jd, bodies);
-    while (std::optional<astro::MotionEvent> e = search.next()) {
-        if (zodiac.sidereal) {
-            e->longitude = astro::zodiac_longitude(zodiac, e->jd, e->longitude);
-            e->sign = astro::sign_of(e->longitude);
-        }
+    astro::MotionSearch search(a.search, range.from_jd, range.to_jd, bodies,
+                               resolve_zodiac(a.zodiac));
+    while (const std::optional<astro::MotionEvent> e = search.next()) {
         std::vector<Field> fields = {text_field("body", body_key(e->body)),
                                      text_field("kind", kind_name(e->kind)),
                                      real_field("jd", e->jd),
@@ -121,8 +116,8 @@ Command add_motion(CLI::App& app, astro::MotionSearch::Kind search) {
                     stations ? "Planets, comma-separated, any case (default Mercury ... Pluto)"
                              : "Bodies, comma-separated, any case (default Sun ... Pluto)")
         ->type_name("NAME[,NAME...]");
+    add_zodiac_options(cmd, a->zodiac);
     add_output_zone_options(cmd, a->zone);
-    if (stations) add_zodiac_options(cmd, a->zodiac);
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "
                       "mercury"
