@@ -12,6 +12,7 @@ packages=(
   libtimezonemap-data
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
+  pybind11-dev python3-dev python3-numpy python3-ephem
   "$@"
 )
 missing=()

@@ -112,7 +112,12 @@ void append_header(std::string& buf, const Layout& layout) {
 // Straight into the buffer, not through a document: this is the bulk path.
 void append_record(std::string& buf, double jd, const Layout& layout) {
     astro::juldate = jd;
-    astro::planetscalc();
+    double speeds[astro::kBodyCount];
+    if (layout.speeds.empty()) {
+        astro::planetscalc();
+    } else {
+        astro::planetscalc_with_speeds(speeds);
+    }
     astro::apply_zodiac_to_record(layout.zodiac);
     astro::HouseCusps cusps{};
     int houses[astro::kBodyCount] = {};
@@ -125,13 +130,11 @@ void append_record(std::string& buf, double jd, const Layout& layout) {
     auto digits = [&](const astro::RecordField* f) {
         return f->unit == astro::Unit::longitude ? layout.digits : kShortestDigits;
     };
-    double speeds[astro::kBodyCount];
     if (layout.csv) {
         CsvRow row(buf);
         row.real(jd);
         for (const astro::RecordField* f : layout.fields)
             f->real ? row.real(*f->real, digits(f)) : row.integer(*f->flag);
-        if (!layout.speeds.empty()) astro::longitude_speeds(jd, speeds);
         for (int b : layout.speeds) row.real(speeds[b]);
         if (layout.houses) {
             for (double c : cusps.cusp) row.real(c, layout.digits);
@@ -147,8 +150,7 @@ void append_record(std::string& buf, double jd, const Layout& layout) {
         f->real ? j.real(*f->real, digits(f)) : j.integer(*f->flag);
     }
     if (!layout.speeds.empty()) {
-        // After the record's values: the speeds are computed from other instants.
-        astro::longitude_speeds(jd, speeds);
+        // After the record's values, as they were added to it.
         for (int b : layout.speeds) j.key(speed_name(b)).real(speeds[b]);
     }
     if (layout.houses) {

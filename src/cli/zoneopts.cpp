@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "astro/globals.h"
+#include "astro/positions.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -368,9 +369,7 @@ Start start_in_zone(const StartOptions& o, const Zone& z) {
 }  // namespace
 
 double second_fraction_of(double jd) {
-    // As astro::start_at_juldate rounds it: from the same product, to the same second.
-    const double t = (jd - astro::kUnixEpochJd) * 86400;
-    return t - static_cast<double>(std::llround(t));
+    return astro::second_fraction_at(jd);
 }
 
 void use_start(const Start& s) {
