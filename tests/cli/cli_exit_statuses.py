@@ -174,6 +174,26 @@ def main(exe, version):
         if p.returncode not in statuses or p.stderr != stderr:
             failures.append("%s: status %d, stderr %r" % (name, p.returncode, p.stderr))
 
+    # The wheel to /dev/stdout lands where standard output goes: a file (after what is there,
+    # when appended to) or a pipe.
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "out.png")
+        wheel = 'exec "$0" chart --date 2000-01-01 --time 12:00 --zone 0 --png /dev/stdout'
+        for redirect, before in ((">", b""), (">>", b"head:")):
+            with open(out, "wb") as f:
+                f.write(before)
+            p = subprocess.run(["sh", "-c", wheel + ' %s "$1"' % redirect, exe, out],
+                               capture_output=True)
+            with open(out, "rb") as f:
+                got = f.read()
+            if (p.returncode != 0 or not got.startswith(before + b"\x89PNG\r\n")
+                    or not os.path.isfile(out)):
+                failures.append("--png /dev/stdout %s file: status %d, %r" % (
+                    redirect, p.returncode, got[:16]))
+        p = subprocess.run(["sh", "-c", wheel + " | cat", exe], capture_output=True)
+        if p.returncode != 0 or not p.stdout.startswith(b"\x89PNG\r\n"):
+            failures.append("--png /dev/stdout into a pipe: status %d" % p.returncode)
+
     p = run(exe, ["--version"])
     if p.returncode != 0 or p.stdout != "skyvane-ephem %s\n" % version:
         failures.append("--version: status %d, stdout %r" % (p.returncode, p.stdout))
