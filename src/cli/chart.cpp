@@ -1,5 +1,5 @@
-// skyvane-ephem chart: the wheel of one chart, or of two as a bi-wheel, as a PNG or on the
-// terminal's graphics screen.
+// skyvane-ephem chart: the wheel of one chart, or of two as a bi-wheel, as a PNG, PDF or SVG
+// file or on the terminal's screen.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -29,7 +29,8 @@ struct ChartArgs {
     StartOptions a_start, b_start;
     PlaceOptions a_place, b_place;
     // The orbs of the program's aspect form.
-    std::string png, size = std::to_string(gfx::kWheelDefaultSize), sunorb = "5", plnorb = "3";
+    std::string png, pdf, svg, theme, size = std::to_string(gfx::kWheelDefaultSize),
+                                      sunorb = "5", plnorb = "3";
     bool show = false;
 };
 
@@ -72,23 +73,45 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     }
     astro::matrixcalc();
 
-    // With neither output asked for, a picture goes where it can be seen: into a pipe or a
-    // file as a PNG, onto a terminal's screen.
+    // With no output asked for, a picture goes where it can be seen: into a pipe or a file
+    // as a PNG, onto a terminal's screen.
     const bool to_terminal = ::isatty(STDOUT_FILENO);
-    const bool show = c.show || (c.png.empty() && to_terminal);
-    const std::string png = c.png.empty() && !show ? "-" : c.png;
+    const bool any_file = !c.png.empty() || !c.pdf.empty() || !c.svg.empty();
+    const bool show = c.show || (!any_file && to_terminal);
+    const std::string png = !any_file && !show ? "-" : c.png;
+    int to_stdout = 0;
+    for (const std::string* path : {&png, &c.pdf, &c.svg}) to_stdout += *path == "-";
+    if (to_stdout > 1) throw InputError("only one of --png, --pdf and --svg can write to -");
 
-    if (!png.empty()) {
-        const std::vector<uint8_t> bytes =
-            gfx::wheel_png(gfx::draw_wheel(size, a, b ? &*b : nullptr));
-        if (bytes.empty()) throw SystemError("cannot write the wheel: the PNG encoder failed");
+    gfx::WheelOptions look;
+    look.size = size;
+    if (!c.theme.empty()) {
+        const std::optional<gfx::WheelTheme> t = gfx::parse_wheel_theme(c.theme);
+        if (!t)
+            throw InputError("--theme: " + quote_value(c.theme) +
+                             " is not one of light, dark and pc");
+        look.theme = *t;
+    }
+    const gfx::Wheel wheel = gfx::draw_wheel(look, a, b ? &*b : nullptr);
+    auto write = [&](const std::string& path, const std::vector<uint8_t>& bytes,
+                     const char* what) {
+        if (path.empty()) return;
+        if (bytes.empty())
+            throw SystemError(std::string("cannot write the wheel: the ") + what +
+                              " encoder failed");
         std::string why;
-        if (png == "-") {
+        if (path == "-") {
             io.out.write(reinterpret_cast<const char*>(bytes.data()),
                          static_cast<std::streamsize>(bytes.size()));
-        } else if (!gfx::write_file_replacing(png, bytes, &why)) {
-            throw SystemError("cannot write " + quote_value(png) + ": " + why);
+        } else if (!gfx::write_file_replacing(path, bytes, &why)) {
+            throw SystemError("cannot write " + quote_value(path) + ": " + why);
         }
+    };
+    if (!png.empty()) write(png, gfx::draw::render_png(wheel.drawing), "PNG");
+    if (!c.pdf.empty()) write(c.pdf, gfx::draw::render_pdf(wheel.drawing), "PDF");
+    if (!c.svg.empty()) {
+        const std::string text = gfx::draw::render_svg(wheel.drawing);
+        write(c.svg, std::vector<uint8_t>(text.begin(), text.end()), "SVG");
     }
     if (show) {
         io.out.flush();
@@ -105,7 +128,7 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
 Command add_chart(CLI::App& app) {
     auto c = std::make_shared<ChartArgs>();
     CLI::App* chart = app.add_subcommand(
-        "chart", "The chart wheel of one instant, or of two as a bi-wheel, as a PNG or on screen.");
+        "chart", "The chart wheel of one instant, or of two as a bi-wheel, as a picture or on screen.");
     chart->option_defaults()->group("Chart A (default: now)");
     add_start_options(chart, c->a_start);
     add_place_options(chart, c->a_place);
@@ -118,6 +141,13 @@ Command add_chart(CLI::App& app) {
     chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs (default 3)")->type_name("P");
     chart->add_option("--png", c->png, "Write the wheel as a PNG to FILE (- for standard output)")
         ->type_name("FILE");
+    chart->add_option("--pdf", c->pdf, "Write the wheel as a PDF to FILE (- for standard output)")
+        ->type_name("FILE");
+    chart->add_option("--svg", c->svg, "Write the wheel as SVG to FILE (- for standard output)")
+        ->type_name("FILE");
+    chart->add_option("--theme", c->theme,
+                      "light, dark or pc (default light in files, dark on screen)")
+        ->type_name("NAME");
     chart->add_flag("--show", c->show, "Show the wheel in the terminal and wait for a key");
     chart->add_option("--size", c->size, "Width and height in pixels, 200 to 4000 (default 640)")
         ->type_name("N");
