@@ -1,6 +1,7 @@
-// Speed of the chart wheel: positions, grid, drawing and PNG of one wheel, which should take
-// under 50 ms at the default size. The counter "under_50ms" is the time of one wheel as a
-// fraction of 50 ms (below 1 meets the goal).
+// Speed of the chart wheel: positions, grid, drawing and its PNG or SVG, against a baseline of
+// the positions and grid alone in the same run. A 640-pixel PNG should take at most 20 ms and
+// an SVG at most 10 ms; the counters "of_goal" give the time of one as a fraction of its goal
+// (below 1 meets it), and "x_positions" the time as a multiple of the baseline's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,48 +11,118 @@
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/zodiac.h"
+#include "gfx/drawing.h"
 #include "gfx/wheel.h"
 
 namespace {
 
-// One wheel from nothing: both charts' positions, the grid, the picture and its PNG.
-std::size_t one_wheel(double jd, bool two, int size) {
+enum Output { kNone, kPng, kSvg, kPixels };
+
+struct Charts {
+    gfx::WheelChart a, b;
+};
+
+// Both charts' positions and the grid.
+Charts compute(double jd, bool two) {
+    Charts c;
     astro::juldate = jd;
     astro::planetscalc();
     astro::fillplanetsA();
-    const gfx::WheelChart a = gfx::wheel_chart_A("A");
-    gfx::WheelChart b;
+    c.a = gfx::wheel_chart_A("A");
     if (two) {
         astro::juldate = jd + 18000.25;
         astro::planetscalc();
         astro::fillplanetsB();
-        b = gfx::wheel_chart_B("B");
+        c.b = gfx::wheel_chart_B("B");
     } else {
         std::copy(std::begin(astro::chartA), std::end(astro::chartA), std::begin(astro::chartB));
     }
     astro::sunorb = 5;
     astro::plnorb = 3;
     astro::matrixcalc();
-    return gfx::wheel_png(gfx::draw_wheel(size, a, two ? &b : nullptr)).size();
+    return c;
 }
 
-void BM_Wheel(benchmark::State& state) {
+std::size_t one_wheel(double jd, bool two, int size, Output out, int level) {
+    const Charts c = compute(jd, two);
+    if (out == kNone) return std::size_t(astro::chartA[0]);
+    gfx::WheelOptions o;
+    o.size = size;
+    const gfx::Wheel w = gfx::draw_wheel(o, c.a, two ? &c.b : nullptr);
+    switch (out) {
+        case kPng:
+            return gfx::draw::render_png(w.drawing, level).size();
+        case kSvg:
+            return gfx::draw::render_svg(w.drawing).size();
+        case kPixels:
+            return gfx::draw::render_pixels(w.drawing).size();
+        case kNone:
+            break;
+    }
+    return 0;
+}
+
+double baseline_seconds() {
+    static const double s = [] {
+        double jd = 2432977.54583;
+        const auto start = std::chrono::steady_clock::now();
+        constexpr int kRuns = 2000;
+        for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(one_wheel(jd += 37.1, true, 0, kNone, 0));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        return spent.count() / kRuns;
+    }();
+    return s;
+}
+
+void run(benchmark::State& state, Output out, double goal_s) {
     const bool two = state.range(0) != 0;
     const int size = int(state.range(1));
+    const int level = int(state.range(2));
+    const double base = baseline_seconds();
     double jd = 2432977.54583;
+    std::size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(one_wheel(jd, two, size));
+        bytes = one_wheel(jd, two, size, out, level);
+        benchmark::DoNotOptimize(bytes);
         jd += 37.1;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    state.counters["under_50ms"] = spent.count() / double(state.iterations()) / 0.050;
+    const double each = spent.count() / double(state.iterations());
+    state.counters["of_goal"] = each / goal_s;
+    state.counters["x_positions"] = each / base;
+    state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_Wheel)
-    ->ArgNames({"bi", "size"})
-    ->Args({0, gfx::kWheelDefaultSize})
-    ->Args({1, gfx::kWheelDefaultSize})
-    ->Args({1, gfx::kWheelMaxSize})
+
+void BM_WheelPng(benchmark::State& state) {
+    run(state, kPng, 0.020);
+}
+void BM_WheelSvg(benchmark::State& state) {
+    run(state, kSvg, 0.010);
+}
+// The drawing alone, as the terminal shows it: what the PNG adds is the encoder.
+void BM_WheelPixels(benchmark::State& state) {
+    run(state, kPixels, 0.020);
+}
+
+// The PNG's zlib level, measured: 1 is the default the writer uses.
+BENCHMARK(BM_WheelPng)
+    ->ArgNames({"bi", "size", "level"})
+    ->Args({0, gfx::kWheelDefaultSize, gfx::draw::kPngLevel})
+    ->Args({1, gfx::kWheelDefaultSize, gfx::draw::kPngLevel})
+    ->Args({1, gfx::kWheelDefaultSize, 3})
+    ->Args({1, gfx::kWheelDefaultSize, 6})
+    ->Args({1, gfx::kWheelDefaultSize, 9})
+    ->Args({1, gfx::kWheelMaxSize, gfx::draw::kPngLevel})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelSvg)
+    ->ArgNames({"bi", "size", "level"})
+    ->Args({0, gfx::kWheelDefaultSize, 0})
+    ->Args({1, gfx::kWheelDefaultSize, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelPixels)
+    ->ArgNames({"bi", "size", "level"})
+    ->Args({1, gfx::kWheelDefaultSize, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

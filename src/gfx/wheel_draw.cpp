@@ -241,14 +241,16 @@ class Ring {
     double symbol_radius() const { return edge_ + dir_ * (st_.tick + st_.pad + st_.symbol / 2); }
     // How far from the zodiac edge the ring reaches at worst.
     double depth() const {
-        return st_.tick + st_.pad + st_.symbol + st_.pad + widest_label(st_) + st_.pad;
+        // The symbol's box reaches furthest along a diagonal.
+        return st_.tick + st_.pad + st_.symbol * (0.5 + std::sqrt(0.5)) + st_.pad + widest_label(st_) + st_.pad;
     }
 
     Placed place_at(double angle, double w, double h) const {
         const double a = (180.0 + angle) * kDegree;
         const double c = std::cos(a), s = -std::sin(a);  // screen direction of the ray
         const double rs = symbol_radius();
-        const double rl = rs + dir_ * (st_.symbol / 2 + st_.pad + reach(w, h, c, s));
+        // Far enough along the ray that the label's box clears the symbol's.
+        const double rl = rs + dir_ * reach(st_.symbol + w + 2 * st_.pad, st_.symbol + h + 2 * st_.pad, c, s);
         return {angle, f_.at(angle, rs), st_.symbol, f_.at(angle, rl), w, h};
     }
 
