@@ -8,6 +8,7 @@
 #include "app/beg_end.h"
 #include "gfx/gfx.h"
 #include "pc/pc.h"
+#include "pc/quote.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ constexpr PixelsName kPixelsNames[] = {{"auto", gfx::Pixels::automatic},
                                        {"kitty", gfx::Pixels::kitty},
                                        {"symbols", gfx::Pixels::symbols}};
 
+// what quotes the values it names, so the line cannot act on the terminal.
 int usage_error(const std::string& what) {
-    std::fprintf(stderr, "skyvane: %s (skyvane --help lists the options)\n", what.c_str());
+    std::fprintf(stderr, "skyvane: %s (skyvane --help lists the options)\n",
+                 pc::one_line(what).c_str());
     return 2;
 }
 
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
         } else if (arg.substr(0, 11) == "--graphics=") {
             value = arg.substr(11);
         } else {
-            return usage_error("unknown option '" + std::string(arg) + "'");
+            return usage_error("unknown option " + pc::quote_value(arg));
         }
         bool known = false;
         for (const PixelsName& p : kPixelsNames) {
@@ -77,15 +80,15 @@ int main(int argc, char** argv) {
             }
         }
         if (!known)
-            return usage_error("--graphics takes auto, sixel, kitty or symbols, not '" +
-                               std::string(value) + "'");
+            return usage_error("--graphics takes auto, sixel, kitty or symbols, not " +
+                               pc::quote_value(value));
     }
     // Where the program cannot run it says why and leaves the terminal alone; a screen the
     // pictures cannot reach is also the title screen's graphics failure.
     const std::string why = pc::terminal_problem();
     if (!why.empty()) {
         std::fprintf(stderr, "skyvane: %s\n", why.c_str());
-        if (!pc::stdout_is_colour_terminal())
+        if (!pc::stdout_shows_screen())
             std::fputs(app::graphics_error_line(gfx::gr_not_detected).c_str(), stdout);
         return 1;
     }

@@ -8,6 +8,9 @@ extern char ASPECT[4];
 // The two orbs in degrees; both start at 0.
 extern double sunorb;
 extern double plnorb;
+// The widest orb either may be: beyond it the aspects run into one another (the closest pair
+// of aspect angles is twelve degrees apart, and an orb is counted to both sides).
+inline constexpr double kMaxOrb = 30;
 
 // The separation calcasp tests: the angle between longitudes a and b, in [0, 180].
 double separation(double a, double b);

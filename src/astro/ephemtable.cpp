@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "astro/ayanamsa.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
@@ -157,6 +158,7 @@ void table_begin() {
 
 Pieces table_next_row() {
     planetscalc();
+    apply_zodiac_to_record(zodiac);
     fillplanetsA();
     convertplanetsA();
     Pieces row = row_pieces();

@@ -4,6 +4,8 @@
 // Every function here leaves juldate and the position record as it found them.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,14 +19,12 @@ namespace astro {
 // below 1e-7 degrees per day. Either puts a station found from it within seconds.
 inline constexpr double kSpeedHalfStep = 1.0 / 48;
 
-// The sampling step of the searches, in days. Two stations fewer than two steps apart could
-// fall between samples unseen; from 1600 to 2400 a planet's consecutive stations are never
-// closer than 19.7 days (Mercury's retrograde arcs; Venus 40, Mars 59, the others over 100),
-// so one day misses none and costs one planetscalc call per day of the range.
+// The sampling step of the searches, in days, on whole Universal Time days. Two stations fewer
+// than two steps apart could fall between samples unseen; from 1600 to 2400 a planet's
+// consecutive stations are never closer than 19.7 days (Mercury's retrograde arcs; Venus 40,
+// Mars 59, the others over 100), so one day misses none. The Moon, the fastest, moves under
+// 16 degrees a day, so a day holds at most one of its sign entries or phases.
 inline constexpr double kSearchStep = 1.0;
-
-// Refinement stops when the instant is known to this many days (about a second).
-inline constexpr double kInstantTolerance = 1e-5;
 
 // The longitude speed in degrees per day of every body at jd, display order.
 void longitude_speeds(double jd, double speeds[kBodyCount]);
@@ -39,12 +39,30 @@ struct MotionEvent {
     int sign;          // 0 Aries ... 11 Pisces; for an ingress the sign entered
 };
 
-// Every station of the given bodies with from_jd <= jd < to_jd, in time order. The Sun and
-// the Moon never station and are passed over. Nothing when to_jd <= from_jd.
-std::vector<MotionEvent> find_stations(double from_jd, double to_jd, std::span<const int> bodies);
+// The sign a longitude is in, 0 Aries ... 11 Pisces.
+int sign_of(double longitude);
 
-// Every sign entry of the given bodies with from_jd <= jd < to_jd, in time order, both ways:
-// a retrograde planet that falls back into a sign enters it again.
+class EventStream;
+
+// The stations or the sign entries of the given bodies with from_jd <= jd < to_jd, in time
+// order, found as they are asked for (astro/events.h): the memory held stays a few days'
+// events whatever the range. Ingresses are counted both ways: a retrograde planet that falls
+// back into a sign enters it again. The Sun and the Moon never station and are passed over.
+class MotionSearch {
+  public:
+    enum class Kind { stations, ingresses };
+    MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies);
+    ~MotionSearch();
+    MotionSearch(MotionSearch&&) noexcept;
+    std::optional<MotionEvent> next();
+
+  private:
+    Kind kind_;
+    std::unique_ptr<EventStream> stream_;
+};
+
+// All of a search at once.
+std::vector<MotionEvent> find_stations(double from_jd, double to_jd, std::span<const int> bodies);
 std::vector<MotionEvent> find_ingresses(double from_jd, double to_jd, std::span<const int> bodies);
 
 }  // namespace astro

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "astro/globals.h"
+#include "astro/houses.h"
 #include "astro/series.h"
 #include "astro/series_tables.h"
 #include "astro/trace.h"
+#include "astro/units.h"
 
 namespace astro {
 
@@ -24,10 +26,7 @@ using debug::PlanetTrace;
 using debug::Trace;
 using namespace series;
 
-// Unit constants (A, one revolution, is in args::normalise_argument).
-constexpr double QY = 57.29577951;  // degrees per radian
-constexpr double QZ = 0.017453292;  // radians per degree
-constexpr double H = 3.1415926;     // the half turn of the chart angles
+// The unit constants are in astro/units.h (A, one revolution, is in args::normalise_argument).
 
 // The fundamental arguments: c0 + c1 * T revolutions (OM: c0 - c1 * T), in the order of
 // args::Arg, which is the order of the published argument table.
@@ -425,16 +424,9 @@ template <class Series>
         const double RH = RTASC4 + H;
         double sRH, cRH;
         Series::sincos(RH, &sRH, &cRH);
-        // 10. Ascendant.
-        double AS1 = std::atan(cs / (-sn * ce - t * se));
-        if (AS1 < 0) AS1 += H;
-        if (cs < 0) AS1 += H;
-        ASCENDANT = AS1 * QY;
-        // 11. Midheaven.
-        double MC1 = std::atan(std::tan(RTASC4) / ce);
-        if (MC1 < 0) MC1 += H;
-        if (sn < 0) MC1 += H;
-        MIDHEAVEN = MC1 * QY;
+        // 10, 11. Ascendant and Midheaven (shared with the house cusps).
+        ASCENDANT = chart_ascendant(RTASC4, OB, LAT4);
+        MIDHEAVEN = chart_midheaven(RTASC4, OB);
         // 12. Vertex.
         const double VTX1 = cRH;
         const double VTX2 = -sRH * ce - se / t;

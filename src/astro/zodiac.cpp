@@ -2,6 +2,7 @@
 #include "astro/zodiac.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "astro/planets.h"
@@ -27,6 +28,13 @@ void convpl(double planet) {
     const int s = static_cast<int>(std::floor(x / 30));
     PLDEG = D - 30 * s;
     if (s >= 0 && s <= 11) std::strcpy(PLSGN, kSignCodes[s]);
+}
+
+std::string sign_form_text(double longitude) {
+    convpl(longitude);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2d%s%02d", PLDEG, PLSGN, PLMIN);
+    return buf;
 }
 
 namespace {

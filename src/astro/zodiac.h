@@ -1,6 +1,8 @@
 // Chart A and chart B, and longitudes in zodiac (sign) form.
 #pragma once
 
+#include <string>
+
 namespace astro {
 
 // Sign form of one point: whole degrees in the sign (0-29), minutes, seconds (floored) and the
@@ -34,6 +36,9 @@ extern char PLSGN[3];
 // Converts one longitude (degrees) into PLDEG, PLMIN, PLSEC and PLSGN (PLSGN is kept when the
 // sign number is outside 0 to 11).
 void convpl(double planet);
+// A longitude as the table prints it, through convpl: degrees, sign code, minutes ("29CP30",
+// " 5PI58").
+std::string sign_form_text(double longitude);
 // Copy planet1 ... planet0, nnode, ASCENDANT, MIDHEAVEN, VTX, EASTPOINT into chart A / B.
 void fillplanetsA();
 void fillplanetsB();

@@ -38,25 +38,28 @@ void compute_chart(const Start& start, const astro::Place& place, bool chart_a) 
 }
 
 // What a chart was computed for: the start globals and the place it set.
-nlohmann::ordered_json start_json(const astro::StartInstant& s, const astro::Place& p) {
-    return {{"date", iso_date(s.year, s.month, s.dayofmonth)},
-            {"time", clock_text(s.hours, s.minutes, s.seconds)},
-            {"zone", s.TIMEZONE},
-            {"war", s.WAR},
-            {"savings", s.SAVINGS},
-            {"lat", {p.LATDEG, p.LATMIN, p.LATSEC}},
-            {"lon", {p.LONGDEG, p.LONGMIN, p.LONGSEC}}};
+nlohmann::ordered_json start_json(const Start& start, const astro::Place& p) {
+    const astro::StartInstant& s = start.instant;
+    nlohmann::ordered_json j = {{"date", iso_date(s.year, s.month, s.dayofmonth)},
+                                {"time", clock_text(s.hours, s.minutes, s.seconds)},
+                                {"zone", s.TIMEZONE},
+                                {"war", s.WAR},
+                                {"savings", s.SAVINGS},
+                                {"lat", {p.LATDEG, p.LATMIN, p.LATSEC}},
+                                {"lon", {p.LONGDEG, p.LONGMIN, p.LONGSEC}}};
+    if (!start.clock.empty()) j["clock"] = start.clock;
+    return j;
 }
 
 int run_aspects(const AspectsArgs& a, std::ostream& out) {
     if (a.format != "text" && a.format != "json")
         throw InputError("--format: '" + a.format + "' is not one of text, json");
-    const Start a_start = resolve_start(a.a_start);
-    const Start b_start = resolve_start(a.b_start);
+    const Start a_start = resolve_start(a.a_start, a.a_place);
+    const Start b_start = resolve_start(a.b_start, a.b_place);
     const astro::Place a_place = resolve_place(a.a_place);
     const astro::Place b_place = resolve_place(a.b_place);
-    const double sun = parse_real("--sunorb", a.sunorb);
-    const double pln = parse_real("--plnorb", a.plnorb);
+    const double sun = parse_real("--sunorb", a.sunorb, 0, astro::kMaxOrb);
+    const double pln = parse_real("--plnorb", a.plnorb, 0, astro::kMaxOrb);
     const double ajd = a_start.juldate;
     const double bjd = b_start.juldate;
 
@@ -71,8 +74,8 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
         nlohmann::ordered_json j;
         j["a_jd"] = ajd;
         j["b_jd"] = bjd;
-        j["a_start"] = start_json(a_start.instant, a_place);
-        j["b_start"] = start_json(b_start.instant, b_place);
+        j["a_start"] = start_json(a_start, a_place);
+        j["b_start"] = start_json(b_start, b_place);
         j["sunorb"] = sun;
         j["plnorb"] = pln;
         j["points"] = kPointNames;
@@ -97,9 +100,10 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
         return kExitOk;
     }
 
-    out << "Rows: chart A at JD " << real_text(ajd) << "   Columns: chart B at JD "
-        << real_text(bjd) << "   sunorb " << real_text(sun) << "   plnorb " << real_text(pln)
-        << "\n\n";
+    auto clock = [](const Start& s) { return s.clock.empty() ? "" : " (" + s.clock + ")"; };
+    out << "Rows: chart A at JD " << real_text(ajd) << clock(a_start)
+        << "   Columns: chart B at JD " << real_text(bjd) << clock(b_start) << "   sunorb "
+        << real_text(sun) << "   plnorb " << real_text(pln) << "\n\n";
     char cell[16];
     out << "      ";
     for (int jx = 0; jx < 15; ++jx) {
@@ -134,11 +138,12 @@ Command add_aspects(CLI::App& app) {
     add_place_options(aspects, a->b_place, "b-");
     aspects->option_defaults()->group("Options");
     aspects
-        ->add_option("--sunorb", a->sunorb,
-                     "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point "
-                     "(default 5)")
+        ->add_option(
+            "--sunorb", a->sunorb,
+            "Orb of the pairs with a Sun or Moon and with chart B's Vertex and East Point, "
+            "0 to 30 (default 5)")
         ->type_name("S");
-    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs (default 3)")
+    aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
         ->type_name("P");
     aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
     aspects->footer(

@@ -19,6 +19,7 @@
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
 #include "gfx/wheel.h"
+#include "pc/outfile.h"
 #include "pc/pc.h"
 
 namespace cli {
@@ -48,25 +49,30 @@ void compute_chart(const Start& start, const astro::Place& place) {
     astro::planetscalc();
 }
 
+// The instant as the program shows it, and the place's own mean time where that was read.
+std::string title_of(const Start& s) {
+    return astro::instant_text(s.instant) + (s.clock.empty() ? "" : ", " + s.clock);
+}
+
 int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     const int size = parse_int("--size", c.size, gfx::kWheelMinSize, gfx::kWheelMaxSize);
     const bool two = any_given(cmd, "--b-");
-    const Start a_start = resolve_start(c.a_start);
+    const Start a_start = resolve_start(c.a_start, c.a_place);
     const astro::Place a_place = resolve_place(c.a_place);
-    const Start b_start = two ? resolve_start(c.b_start) : a_start;
+    const Start b_start = two ? resolve_start(c.b_start, c.b_place) : a_start;
     const astro::Place b_place = two ? resolve_place(c.b_place) : a_place;
-    astro::sunorb = parse_real("--sunorb", c.sunorb);
-    astro::plnorb = parse_real("--plnorb", c.plnorb);
+    astro::sunorb = parse_real("--sunorb", c.sunorb, 0, astro::kMaxOrb);
+    astro::plnorb = parse_real("--plnorb", c.plnorb, 0, astro::kMaxOrb);
 
     astro::reset_start_globals();
     compute_chart(a_start, a_place);
     astro::fillplanetsA();
-    const gfx::WheelChart a = gfx::wheel_chart_A(astro::instant_text(a_start.instant));
+    const gfx::WheelChart a = gfx::wheel_chart_A(title_of(a_start));
     std::optional<gfx::WheelChart> b;
     if (two) {
         compute_chart(b_start, b_place);
         astro::fillplanetsB();
-        b = gfx::wheel_chart_B(astro::instant_text(b_start.instant));
+        b = gfx::wheel_chart_B(title_of(b_start));
     } else {
         // One chart's aspects are those of the chart with itself.
         astro::fillplanetsB();
@@ -99,11 +105,10 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
         if (bytes.empty())
             throw SystemError(std::string("cannot write the wheel: the ") + what +
                               " encoder failed");
-        std::string why;
         if (path == "-") {
             io.out.write(reinterpret_cast<const char*>(bytes.data()),
                          static_cast<std::streamsize>(bytes.size()));
-        } else if (!gfx::write_file_replacing(path, bytes, &why)) {
+        } else if (const std::string why = pc::write_output_file(path, bytes); !why.empty()) {
             throw SystemError("cannot write " + quote_value(path) + ": " + why);
         }
     };
@@ -136,9 +141,10 @@ Command add_chart(CLI::App& app) {
     add_start_options(chart, c->b_start, "b-");
     add_place_options(chart, c->b_place, "b-");
     chart->option_defaults()->group("Options");
-    chart->add_option("--sunorb", c->sunorb, "Orb of the Sun and Moon pairs (default 5)")
+    chart->add_option("--sunorb", c->sunorb, "Orb of the Sun and Moon pairs, 0 to 30 (default 5)")
         ->type_name("S");
-    chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs (default 3)")->type_name("P");
+    chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
+        ->type_name("P");
     chart->add_option("--png", c->png, "Write the wheel as a PNG to FILE (- for standard output)")
         ->type_name("FILE");
     chart->add_option("--pdf", c->pdf, "Write the wheel as a PDF to FILE (- for standard output)")

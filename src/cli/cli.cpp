@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ostream>
@@ -76,6 +77,22 @@ constexpr const char* kFooter = R"(Commands:
              --show              show it in the terminal until a key is pressed (the
                                  default when standard output is a terminal)
              --size N            width and height in pixels, 200 to 4000 (default 640)
+  houses     The twelve house cusps of one instant and place, and each body's house (a body
+             on a cusp is in the house that begins there).
+             start and place options (below), or --jd X
+             --system NAME       placidus (default), koch, regiomontanus, campanus,
+                                 porphyry, alcabitius, topocentric, meridian, morinus,
+                                 equal, whole-sign, or P K R C O B T X M E W; where the
+                                 system is undefined (Placidus, Koch, Topocentric within the
+                                 polar circles; any quadrant system at a pole) the cusps are
+                                 Porphyry's, and "used" says so
+             --format F          text (default), csv or json
+
+Zodiac options (table, positions, aspects, chart, houses):
+  --zodiac Z          tropical (default) or sidereal: every longitude printed is less the
+                      ayanamsa; aspects do not change
+  --ayanamsa A        lahiri (default), fagan-bradley, krishnamurti, raman, yukteshwar, or
+                      DEG, the ayanamsa at 2000-01-01 12:00 TT; implies --zodiac sidereal
 
 Start options:
   --date YYYY-MM-DD   the day (default: today)
@@ -118,6 +135,8 @@ Examples:
   skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz America/New_York
       --a-lat 40:43N --a-lon 74:00W --b-date 1990-07-14 --b-time 21:30 --b-tz Europe/Paris
   skyvane-ephem aspects --a-jd 2451545.0 --b-jd 2448000.5 --sunorb 8 --plnorb 6
+  skyvane-ephem houses --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W
+  skyvane-ephem table --zodiac sidereal --ayanamsa fagan-bradley
   skyvane-ephem chart --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W \
       --png wheel.png
 )";
@@ -133,6 +152,22 @@ void reject_empty_values(const CLI::App& app) {
     for (const CLI::App* sub : app.get_subcommands()) reject_empty_values(*sub);
 }
 
+// The arguments after the program's name, with "--tz=" as "--tz ''": the parser would report
+// the value missing, as if none had been typed.
+std::vector<std::string> split_empty_values(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") break;
+        if (a.size() > 3 && a.starts_with("--") && a.find('=') == a.size() - 1) {
+            args[i].pop_back();
+            args.insert(args.begin() + std::ptrdiff_t(i) + 1, std::string());
+            ++i;
+        }
+    }
+    return args;
+}
+
 // Parses the arguments and runs the chosen command; bad input throws InputError.
 int parse_and_run(int argc, const char* const* argv, Io& io) {
     CLI::App app{"Skyvane ephemeris batch tool: positions of the Sun, Moon and planets.", kProgram};
@@ -143,7 +178,9 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
 
     // Every subcommand, in the order --help lists them.
     std::vector<Command> commands = {add_table(app),    add_positions(app), add_aspects(app),
-                                     add_stations(app), add_ingresses(app), add_chart(app)};
+                                     add_stations(app), add_ingresses(app), add_chart(app),
+                                     add_houses(app),   add_places(app),    add_transits(app),
+                                     add_returns(app),  add_lunar(app)};
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string_view command = argv[1];
@@ -159,7 +196,9 @@ int parse_and_run(int argc, const char* const* argv, Io& io) {
     }
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> args = split_empty_values(argc, argv);
+        std::reverse(args.begin(), args.end());  // the parser takes them from the back
+        app.parse(args);
     } catch (const CLI::CallForHelp&) {
         io.out << app.help();
         return kExitOk;
@@ -221,6 +260,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     } catch (const InputError& e) {
         status = kExitBadInput;
         err << kProgram << ": " << one_line(e.what()) << '\n';
+        for (const std::string& line : e.more) err << "  " << one_line(line) << '\n';
     } catch (const SystemError& e) {
         failure = e.what();
     } catch (const std::exception&) {

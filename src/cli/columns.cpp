@@ -49,29 +49,38 @@ std::string body_key(int body) {
     return lower(astro::kBodyNames[body]);
 }
 
+std::string point_key(int point) {
+    return lower(astro::kPointNames[point]);
+}
+
 std::vector<int> all_bodies() {
     std::vector<int> bodies;
     for (int i = 0; i < astro::kBodyCount; ++i) bodies.push_back(i);
     return bodies;
 }
 
-std::vector<int> parse_bodies(std::string_view option, std::string_view list) {
-    std::vector<int> bodies;
+std::vector<int> parse_points(std::string_view option, std::string_view list, int count,
+                              std::string_view what) {
+    std::vector<int> points;
     for (std::string_view item : items_of(option, list)) {
         int found = -1;
-        for (int i = 0; i < astro::kBodyCount; ++i)
-            if (lower(item) == body_key(i)) found = i;
+        for (int i = 0; i < count; ++i)
+            if (lower(item) == point_key(i)) found = i;
         if (found < 0) {
             std::string names;
-            for (int i = 0; i < astro::kBodyCount; ++i) names += (i ? ", " : "") + body_key(i);
-            throw InputError(std::string(option) + ": " + quote_value(item) + " is not a body (" +
-                             names + ")");
+            for (int i = 0; i < count; ++i) names += (i ? ", " : "") + point_key(i);
+            throw InputError(std::string(option) + ": " + quote_value(item) + " is not " +
+                             std::string(what) + " (" + names + ")");
         }
-        if (std::find(bodies.begin(), bodies.end(), found) != bodies.end())
+        if (std::find(points.begin(), points.end(), found) != points.end())
             throw InputError(std::string(option) + ": " + quote_value(item) + " is listed twice");
-        bodies.push_back(found);
+        points.push_back(found);
     }
-    return bodies;
+    return points;
+}
+
+std::vector<int> parse_bodies(std::string_view option, std::string_view list) {
+    return parse_points(option, list, astro::kBodyCount, "a body");
 }
 
 std::vector<const astro::RecordField*> parse_fields(std::string_view option,

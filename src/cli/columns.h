@@ -14,6 +14,10 @@ namespace cli {
 // in the table's order (0 Sun ... 9 Pluto), in the order listed. Throws InputError naming the
 // option for an unknown, empty or repeated name.
 std::vector<int> parse_bodies(std::string_view option, std::string_view list);
+// The same for the first `count` chart points (kPointNames: the bodies, the node, the
+// angles), `what` naming them in the message ("a point").
+std::vector<int> parse_points(std::string_view option, std::string_view list, int count,
+                              std::string_view what);
 // Every body, in the table's order: what a command prints without --bodies.
 std::vector<int> all_bodies();
 
@@ -32,5 +36,7 @@ std::string lower(std::string_view s);
 
 // A body's name in lower case, as csv headers and --bodies write it.
 std::string body_key(int body);
+// A chart point's name in lower case ("node", "ascendant").
+std::string point_key(int point);
 
 }  // namespace cli

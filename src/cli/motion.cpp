@@ -17,6 +17,7 @@
 #include "cli/cli.h"
 #include "cli/columns.h"
 #include "cli/command.h"
+#include "cli/event_output.h"
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "cli/zoneopts.h"
@@ -25,63 +26,11 @@ namespace cli {
 
 namespace {
 
-using astro::kUnixEpochJd;
-
-enum class Search { stations, ingresses };
-
 struct MotionArgs {
-    Search search;
+    astro::MotionSearch::Kind search;
     std::string from, to, body, format = "text";
     StartOptions zone;  // only its zone options are registered
 };
-
-// The zone the output also reads its instants in; none for Universal Time only.
-struct Output {
-    Search search;
-    const StartOptions* zone;
-};
-
-double jd_of(const Date& d) {
-    return kUnixEpochJd + static_cast<double>(astro::days_from_civil(d.year, d.month, d.day));
-}
-
-long long unix_minute(double jd) {
-    return std::llround((jd - kUnixEpochJd) * 1440);
-}
-
-// The instant to the nearest minute, in UT: "2027-01-09T23:11Z" (iso) or "2027-01-09 23:11".
-std::string minute_text(double jd, bool iso) {
-    using namespace std::chrono;
-    const auto m = sys_time<minutes>(minutes(unix_minute(jd)));
-    return date::format(iso ? "%Y-%m-%dT%H:%MZ" : "%Y-%m-%d %H:%M UT", m);
-}
-
-// The same minute on the zone's clock, with its offset: "2027-01-10T00:11+01:00" (iso) or
-// "2027-01-10 00:11 +01:00".
-std::string local_text(const StartOptions& zone, double jd, bool iso) {
-    const LocalClock l = local_clock_of(zone, unix_minute(jd) * 60);
-    const long off = l.offset < 0 ? -l.offset : l.offset;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%s%02d:%02d%s%c%02ld:%02ld", l.clock.year,
-                  l.clock.month, l.clock.day, iso ? "T" : " ", l.clock.hours, l.clock.minutes,
-                  iso ? "" : " ", l.offset < 0 ? '-' : '+', off / 3600, off / 60 % 60);
-    return buf;
-}
-
-// The instant at which a local date begins in the zone.
-double local_midnight(const StartOptions& zone, const Date& d) {
-    StartOptions o = zone;
-    o.date = iso_date(d.year, d.month, d.day);
-    o.time = "00:00";
-    return resolve_start(o).juldate;
-}
-
-Date next_day(const Date& d) {
-    const date::year_month_day n{date::sys_days{date::year{d.year} / d.month / d.day} +
-                                 date::days{1}};
-    return {static_cast<int>(n.year()), static_cast<int>(static_cast<unsigned>(n.month())),
-            static_cast<int>(static_cast<unsigned>(n.day()))};
-}
 
 const char* kind_name(astro::Motion k) {
     return k == astro::Motion::retrograde ? "retrograde" : "direct";
@@ -95,7 +44,7 @@ std::string all_body_names() {
 
 // The bodies named in --body (any case, comma-separated), display order numbers.
 std::vector<int> parse_bodies(const MotionArgs& a) {
-    const int first = a.search == Search::stations ? 2 : 0;
+    const int first = a.search == astro::MotionSearch::Kind::stations ? 2 : 0;
     std::vector<int> bodies;
     if (a.body.empty()) {
         for (int b = first; b < astro::kBodyCount; ++b) bodies.push_back(b);
@@ -122,129 +71,49 @@ std::vector<int> parse_bodies(const MotionArgs& a) {
     }
 }
 
-// The sign form of a longitude as the table prints it: degrees, sign code, minutes ("29CP30").
-std::string sign_form(double longitude) {
-    astro::convpl(longitude);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%2d%s%02d", astro::PLDEG, astro::PLSGN, astro::PLMIN);
-    return buf;
-}
-
-void write_book(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
-    std::string buf;
-    for (const astro::MotionEvent& e : events) {
-        char line[160];
-        const std::string when =
-            minute_text(e.jd, false) + (o.zone ? "  " + local_text(*o.zone, e.jd, false) : "");
-        const std::string where = o.search == Search::stations
-                                      ? sign_form(e.longitude)
-                                      : std::string("enters ") + astro::kSignCodes[e.sign];
-        std::snprintf(line, sizeof line, "%s  %-7s  %-10s  %s\n", when.c_str(), kBodyNames[e.body],
-                      kind_name(e.kind), where.c_str());
-        buf += line;
-    }
-    write_text(out, buf);
-}
-
-void write_csv(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
-    std::string buf;
-    CsvRow header(buf);
-    for (const char* column : {"body", "kind", "jd", "utc", "longitude", "sign"})
-        header.text(column);
-    if (o.zone) header.text("local");
-    header.end();
-    for (const astro::MotionEvent& e : events) {
-        CsvRow row(buf);
-        row.text(body_key(e.body))
-            .text(kind_name(e.kind))
-            .real(e.jd)
-            .text(minute_text(e.jd, true))
-            .real(e.longitude)
-            .text(astro::kSignCodes[e.sign]);
-        if (o.zone) row.text(local_text(*o.zone, e.jd, true));
-        row.end();
-    }
-    write_text(out, buf);
-}
-
-void write_json(std::ostream& out, const Output& o, const std::vector<astro::MotionEvent>& events) {
-    std::string buf;
-    for (const astro::MotionEvent& e : events) {
-        JsonWriter j(buf);
-        j.begin_object()
-            .key("body")
-            .text(body_key(e.body))
-            .key("kind")
-            .text(kind_name(e.kind))
-            .key("jd")
-            .real(e.jd)
-            .key("utc")
-            .text(minute_text(e.jd, true))
-            .key("longitude")
-            .real(e.longitude)
-            .key("sign")
-            .text(astro::kSignCodes[e.sign]);
-        if (o.zone) j.key("local").text(local_text(*o.zone, e.jd, true));
-        j.end_object();
-        buf += '\n';
-    }
-    write_text(out, buf);
-}
-
 int run_motion(const MotionArgs& a, std::ostream& out) {
-    if (a.format != "text" && a.format != "csv" && a.format != "json")
-        throw InputError("--format: " + quote_value(a.format) + " is not one of text, csv, json");
-    const Date from = parse_date("--from", a.from);
-    const Date to = parse_date("--to", a.to);
-    if (jd_of(to) < jd_of(from))
-        throw InputError("--to: " + quote_value(a.to) + " is before --from " + quote_value(a.from));
+    const Format format = parse_format(a.format);
+    const DayRange range = day_range(a.from, a.to, a.zone);
     const std::vector<int> bodies = parse_bodies(a);
-    // The dates are Universal Time ones, or the zone's when one is given; the range runs
-    // through the end of the last day.
-    const bool zoned = zone_given(a.zone);
-    const double from_jd = zoned ? local_midnight(a.zone, from) : jd_of(from);
-    const double to_jd = zoned ? local_midnight(a.zone, next_day(to)) : jd_of(to) + 1;
-    const Output o{a.search, zoned ? &a.zone : nullptr};
+    const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
+    const bool stations = a.search == astro::MotionSearch::Kind::stations;
 
-    const std::vector<astro::MotionEvent> events =
-        a.search == Search::stations ? astro::find_stations(from_jd, to_jd, bodies)
-                                     : astro::find_ingresses(from_jd, to_jd, bodies);
-    if (a.format == "text") {
-        write_book(out, o, events);
-    } else if (a.format == "csv") {
-        write_csv(out, o, events);
-    } else {
-        write_json(out, o, events);
+    std::vector<const char*> keys = {"body", "kind", "jd", "utc", "longitude", "sign"};
+    if (zone) keys.push_back("local");
+    EventWriter writer(out, format, keys);
+    astro::MotionSearch search(a.search, range.from_jd, range.to_jd, bodies);
+    while (const std::optional<astro::MotionEvent> e = search.next()) {
+        std::vector<Field> fields = {text_field("body", body_key(e->body)),
+                                     text_field("kind", kind_name(e->kind)),
+                                     real_field("jd", e->jd),
+                                     text_field("utc", minute_text(e->jd, true)),
+                                     real_field("longitude", e->longitude),
+                                     text_field("sign", astro::kSignCodes[e->sign])};
+        if (zone) fields.push_back(text_field("local", local_minute_text(*zone, e->jd, true)));
+        const std::string where = stations ? sign_form(e->longitude)
+                                           : std::string("enters ") + astro::kSignCodes[e->sign];
+        char line[160];
+        std::snprintf(line, sizeof line, "%s  %-7s  %-10s  %s", instant_text(e->jd, zone).c_str(),
+                      kBodyNames[e->body], kind_name(e->kind), where.c_str());
+        writer.write(fields, line);
     }
+    writer.flush();
     return kExitOk;
 }
 
-Command add_motion(CLI::App& app, Search search) {
+Command add_motion(CLI::App& app, astro::MotionSearch::Kind search) {
     auto a = std::make_shared<MotionArgs>();
     a->search = search;
-    const bool stations = search == Search::stations;
+    const bool stations = search == astro::MotionSearch::Kind::stations;
     CLI::App* cmd =
         stations ? app.add_subcommand("stations", "When the planets turn retrograde or direct.")
                  : app.add_subcommand("ingresses", "When the bodies enter a sign.");
-    cmd->add_option("--from", a->from,
-                    "First day, YYYY-MM-DD (from 0h UT, or 0h in the zone given)")
-        ->type_name("YYYY-MM-DD")
-        ->required();
-    cmd->add_option("--to", a->to, "Last day, YYYY-MM-DD (to its end)")
-        ->type_name("YYYY-MM-DD")
-        ->required();
+    add_range_options(cmd, a->from, a->to, a->format);
     cmd->add_option("--body", a->body,
                     stations ? "Planets, comma-separated, any case (default Mercury ... Pluto)"
                              : "Bodies, comma-separated, any case (default Sun ... Pluto)")
         ->type_name("NAME[,NAME...]");
-    cmd->add_option("--format", a->format, "text (default), csv or json")
-        ->type_name("text|csv|json");
-    // With a zone the dates are the zone's and every instant is also given on its clock.
-    add_zone_options(cmd, a->zone);
-    // Here no zone option means Universal Time, not the system's zone.
-    cmd->get_option("--zone")->description(
-        "Hours WEST of Greenwich, added to local standard time to get Universal Time, -14 to 12 "
-        "(5 for New York, -1 for Paris); default: Universal Time");
+    add_output_zone_options(cmd, a->zone);
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "
                       "mercury"
@@ -256,11 +125,11 @@ Command add_motion(CLI::App& app, Search search) {
 }  // namespace
 
 Command add_stations(CLI::App& app) {
-    return add_motion(app, Search::stations);
+    return add_motion(app, astro::MotionSearch::Kind::stations);
 }
 
 Command add_ingresses(CLI::App& app) {
-    return add_motion(app, Search::ingresses);
+    return add_motion(app, astro::MotionSearch::Kind::ingresses);
 }
 
 }  // namespace cli

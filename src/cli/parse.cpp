@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "cli/quote.h"
@@ -121,6 +122,16 @@ double parse_real(std::string_view option, std::string_view text) {
     return v;
 }
 
+double parse_real(std::string_view option, std::string_view text, double lo, double hi) {
+    const double v = parse_real(option, text);
+    if (v < lo || v > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, " is outside %g to %g", lo, hi);
+        fail(option, quoted(trim(text)) + range);
+    }
+    return v;
+}
+
 std::string check_jd(std::string_view text, double* value) {
     if (!read_real(text, value)) return quoted(text) + " is not a finite number";
     if (*value < kMinJd || *value > kMaxJd)
@@ -135,7 +146,34 @@ double parse_jd(std::string_view option, std::string_view text) {
     return v;
 }
 
+namespace {
+
+// [-]D.D: decimal degrees, to the nearest second of arc.
+Dms parse_decimal_degrees(std::string_view option, std::string_view text, int max_deg) {
+    std::string_view body = text;
+    const bool negative = !body.empty() && body[0] == '-';
+    if (negative) body.remove_prefix(1);
+    const std::size_t dot = body.find('.');
+    const std::string_view whole = body.substr(0, dot), part = body.substr(dot + 1);
+    if (whole.size() > 3 || !all_digits(whole) || (!part.empty() && !all_digits(part)) ||
+        part.size() > 12)
+        fail(option, quoted(text) + " is not an angle of the form [-]D:M:S or [-]D.D");
+    double v = 0;
+    std::from_chars(body.data(), body.data() + body.size(), v);
+    if (v > max_deg)
+        fail(option, quoted(text) + " is beyond " + std::to_string(max_deg) + " degrees");
+    const long total = std::lround(v * 3600);
+    Dms a{static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60),
+          static_cast<int>(total % 60)};
+    if (negative) a = {-a.deg, -a.min, -a.sec};
+    return a;
+}
+
+}  // namespace
+
 Dms parse_dms(std::string_view option, std::string_view text, int max_deg) {
+    if (text.find('.') != std::string_view::npos)
+        return parse_decimal_degrees(option, text, max_deg);
     std::string_view body = text;
     const bool negative = !body.empty() && body[0] == '-';
     if (negative) body.remove_prefix(1);
@@ -158,8 +196,8 @@ Dms parse_place_angle(std::string_view option, std::string_view text, int max_de
                       char minus) {
     if (text.empty()) return parse_dms(option, text, max_deg);
     const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-    const std::string form = " is not an angle of the form [-]D:M:S, D:M:S" + std::string(1, plus) +
-                             " or D:M:S" + std::string(1, minus);
+    const std::string form = " is not an angle of the form [-]D:M:S, [-]D.D, D:M:S" +
+                             std::string(1, plus) + " or D.D" + std::string(1, minus);
     if (last != plus && last != minus) {
         if (std::isalpha(static_cast<unsigned char>(last))) fail(option, quoted(text) + form);
         return parse_dms(option, text, max_deg);

@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
 struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    std::vector<std::string> more;  // lines shown under the message, such as candidates
 };
 
 struct Date {
@@ -35,6 +37,8 @@ ClockTime parse_clock(std::string_view option, std::string_view text);
 int parse_int(std::string_view option, std::string_view text, int lo, int hi);
 // A finite decimal number.
 double parse_real(std::string_view option, std::string_view text);
+// A finite decimal number in [lo, hi].
+double parse_real(std::string_view option, std::string_view text, double lo, double hi);
 // The Julian dates the tool accepts (about 32,000 BC to AD 22,700). Far beyond them the
 // series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the
 // sums overflow into values that are not numbers at all.
@@ -45,8 +49,9 @@ double parse_jd(std::string_view option, std::string_view text);
 // The same for a line of input: an empty string when it is a good date, else what is wrong.
 std::string check_jd(std::string_view text, double* value);
 
-// [-]D:M:S (or D:M, or D) with |D| at most max_deg, M and S 0 to 59, and the whole angle not
-// beyond max_deg. The minus applies to every part.
+// [-]D:M:S (or D:M, or D) with |D| at most max_deg, M and S 0 to 59, or decimal degrees
+// [-]D.D (to the nearest second of arc), and the whole angle not beyond max_deg. The minus
+// applies to every part.
 Dms parse_dms(std::string_view option, std::string_view text, int max_deg);
 
 // Degrees, minutes and seconds of arc followed by a hemisphere letter ("40:43N", "74:00W"):

@@ -1,19 +1,21 @@
 #include "cli/zoneopts.h"
 
-#include <date/tz.h>
-
 #include <CLI/CLI.hpp>
-#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include "astro/globals.h"
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
 #include "date/now.h"
 #include "date/sccdate.h"
+#include "date/zonerules.h"
 
 namespace cli {
 
@@ -30,10 +32,13 @@ std::string opt(const StartOptions& o, const char* name) {
 // The zone a start is read in, once the options have been checked.
 struct Zone {
     enum Kind { system, named, fixed, hours_west } kind = system;
-    const date::time_zone* tz = nullptr;  // named
-    long offset = 0;                      // fixed: seconds east
-    int zone = 0, war = 0, savings = 0;   // hours_west; war and savings also with system
-    std::string name;                     // for messages
+    std::shared_ptr<const cal::ZoneRules> rules;  // named
+    long offset = 0;                              // fixed: seconds east
+    int zone = 0, war = 0, savings = 0;           // hours_west; war and savings also with system
+    std::string name;                             // for messages
+    // A place's longitude (degrees east): its own mean time where the zone keeps the mean
+    // time of its reference city.
+    std::optional<double> mean_lon;
 };
 
 Zone zone_of(const StartOptions& o) {
@@ -51,15 +56,16 @@ Zone zone_of(const StartOptions& o) {
     if (!o.tz.empty()) {
         z.kind = Zone::named;
         z.name = o.tz;
-        try {
-            date::get_tzdb();
-        } catch (const std::exception& e) {
-            throw InputError(opt(o, "tz") + ": the system's time-zone database cannot be read (" +
-                             e.what() + ")");
-        }
-        try {
-            z.tz = date::locate_zone(o.tz);
-        } catch (const std::exception&) {
+        std::string why;
+        z.rules = cal::ZoneRules::load(o.tz, &why);
+        if (!z.rules) {
+            // Without the database no name is known: the system is at fault, not the name.
+            const std::string dir = cal::zone_directory();
+            std::error_code ec;
+            if (!std::filesystem::is_directory(dir, ec) ||
+                std::filesystem::directory_iterator(dir, ec) ==
+                    std::filesystem::directory_iterator())
+                throw SystemError("the time-zone database in " + dir + " is missing or empty");
             throw InputError(opt(o, "tz") + ": " + quote_value(o.tz) +
                              " is not a time zone of the system's database (a name such as "
                              "Europe/Paris)");
@@ -85,10 +91,6 @@ long long unix_seconds(const CivilTime& c) {
            c.minutes * 60LL + c.seconds;
 }
 
-date::local_seconds local_seconds_of(const CivilTime& c) {
-    return date::local_seconds{std::chrono::seconds{unix_seconds(c)}};
-}
-
 // The start the program's own globals give for this local clock: nothing is converted.
 StartInstant as_typed(const CivilTime& c, const Zone& z) {
     StartInstant s = astro::start_for_offset(c, 0, 0);
@@ -105,24 +107,21 @@ StartInstant with_flags(StartInstant s, const Zone& z) {
     return s;
 }
 
-// The daylight saving in force during period i, in seconds. The system's compiled zone files
-// record only whether a period is daylight time (the library then gives a save of one
-// minute), not by how much, so the amount is measured against the latest standard-time
-// period before it.
-long save_seconds(const date::time_zone* tz, const date::sys_info& i) {
-    if (i.save == std::chrono::minutes{0}) return 0;
-    date::sys_info before = i;
-    for (int step = 0; step < 16; ++step) {
-        before = tz->get_info(before.begin - std::chrono::seconds{1});
-        if (before.save == std::chrono::minutes{0})
-            return static_cast<long>((i.offset - before.offset).count());
-    }
-    return -1;  // no standard time found: taken as a zone whole hours cannot carry
+// The mean time of a longitude: four minutes of clock for each degree east, to the second.
+long mean_time_offset(double lon_east) {
+    return std::lround(lon_east * 240);
 }
 
-// The start of local clock c in period i of the named zone.
-StartInstant start_in_period(const CivilTime& c, const Zone& z, const date::sys_info& i) {
-    return astro::start_for_offset(c, static_cast<long>(i.offset.count()), save_seconds(z.tz, i));
+// The named zone's period at instant t, the place's own mean time in the zone's mean time.
+cal::ZonePeriod period_at(const Zone& z, long long t) {
+    cal::ZonePeriod p = z.rules->at(t);
+    if (p.mean_time && z.mean_lon) p.offset = mean_time_offset(*z.mean_lon), p.save = 0;
+    return p;
+}
+
+// The start of local clock c in period p of the named zone.
+StartInstant start_in_period(const CivilTime& c, const cal::ZonePeriod& p) {
+    return astro::start_for_offset(c, p.offset, p.save);
 }
 
 // The local clock of instant t (Unix seconds) in the zone.
@@ -135,11 +134,8 @@ CivilTime local_clock(long long t, const Zone& z) {
             return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                     tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
         }
-        case Zone::named: {
-            const date::sys_seconds st{std::chrono::seconds{t}};
-            const date::sys_info i = z.tz->get_info(st);
-            return astro::civil_from_seconds(t + i.offset.count());
-        }
+        case Zone::named:
+            return astro::civil_from_seconds(t + period_at(z, t).offset);
         case Zone::fixed:
             return astro::civil_from_seconds(t + z.offset);
         case Zone::hours_west:
@@ -154,8 +150,8 @@ StartInstant start_of_instant(long long t, const Zone& z) {
         case Zone::system:
             return with_flags(cal::start_at(static_cast<std::time_t>(t)), z);
         case Zone::named: {
-            const date::sys_info i = z.tz->get_info(date::sys_seconds{std::chrono::seconds{t}});
-            return start_in_period(astro::civil_from_seconds(t + i.offset.count()), z, i);
+            const cal::ZonePeriod p = period_at(z, t);
+            return start_in_period(astro::civil_from_seconds(t + p.offset), p);
         }
         case Zone::fixed:
             return astro::start_for_offset(astro::civil_from_seconds(t + z.offset), z.offset, 0);
@@ -165,10 +161,52 @@ StartInstant start_of_instant(long long t, const Zone& z) {
     return as_typed(local_clock(t, z), z);
 }
 
-[[noreturn]] void skipped(const StartOptions& o, const CivilTime& c, const std::string& where) {
+// Why the clock skips a time, from the periods on either side of the gap (their offsets,
+// daylight-saving flags and standard offsets) and the instant of the change.
+std::string skip_cause(long long change, long before, bool dst_before, long std_before, long after,
+                       bool dst_after, long std_after) {
+    if (std_before != std_after || dst_before == dst_after) {
+        const bool known = std_before != std_after;
+        const CivilTime d = astro::civil_from_seconds(change + before);
+        return "the zone's standard offset changes from " +
+               cal::offset_text(known ? std_before : before) + " to " +
+               cal::offset_text(known ? std_after : after) + " on " +
+               iso_date(d.year, d.month, d.day);
+    }
+    return std::string("daylight saving ") + (dst_after ? "begins" : "ends") + ", from " +
+           cal::offset_text(before) + " to " + cal::offset_text(after);
+}
+
+[[noreturn]] void skipped(const StartOptions& o, const CivilTime& c, const std::string& where,
+                          const std::string& cause) {
     throw InputError(opt(o, "time") + ": " + clock_text(c.hours, c.minutes, c.seconds) + " on " +
                      iso_date(c.year, c.month, c.day) + " does not exist in " + where +
-                     " (the clock skips it at a change of daylight saving)");
+                     " (the clock skips it: " + cause + ")");
+}
+
+// The cause of a skip in the system's zone, read from the C library's clock around it.
+std::string system_skip_cause(long long local) {
+    constexpr long long kStep = 900, kReach = 27 * 3600;
+    auto at = [](long long t) {
+        std::tm tm{};
+        const auto tt = static_cast<std::time_t>(t);
+        localtime_r(&tt, &tm);
+        return tm;
+    };
+    std::tm before = at(local - kReach);
+    for (long long t = local - kReach; t <= local + kReach; t += kStep) {
+        const std::tm now = at(t);
+        if (t + now.tm_gmtoff > local) {
+            // Between two samples a quarter of an hour apart: the change lies at t at the latest.
+            const long std_before = before.tm_isdst > 0 ? LONG_MIN : before.tm_gmtoff;
+            const long std_after = now.tm_isdst > 0 ? LONG_MIN : now.tm_gmtoff;
+            const bool both_known = std_before != LONG_MIN && std_after != LONG_MIN;
+            return skip_cause(t, before.tm_gmtoff, before.tm_isdst > 0, both_known ? std_before : 0,
+                              now.tm_gmtoff, now.tm_isdst > 0, both_known ? std_after : 0);
+        }
+        before = now;
+    }
+    return "a change of the zone's offset";
 }
 
 // The start of a local date and time in the zone.
@@ -176,14 +214,24 @@ StartInstant start_of_local(const CivilTime& c, const Zone& z, const StartOption
     switch (z.kind) {
         case Zone::system: {
             const std::optional<std::time_t> t = cal::system_instant(c);
-            if (!t) skipped(o, c, "the system's time zone");
+            if (!t) skipped(o, c, "the system's time zone", system_skip_cause(unix_seconds(c)));
             return with_flags(cal::start_at(*t), z);
         }
         case Zone::named: {
-            const date::local_info li = z.tz->get_info(local_seconds_of(c));
-            if (li.result == date::local_info::nonexistent) skipped(o, c, z.name);
+            const long long local = unix_seconds(c);
+            if (z.mean_lon) {
+                const long offset = mean_time_offset(*z.mean_lon);
+                const cal::ZonePeriod p = period_at(z, local - offset);
+                if (p.mean_time) return start_in_period(c, p);
+            }
+            const cal::ZoneRules::Local li = z.rules->at_local(local);
+            if (li.kind == cal::ZoneRules::Local::skipped)
+                skipped(
+                    o, c, z.name,
+                    skip_cause(li.second.begin, li.first.offset, li.first.dst, li.first.standard(),
+                               li.second.offset, li.second.dst, li.second.standard()));
             // Shown twice: the first, earlier instant.
-            return start_in_period(c, z, li.first);
+            return start_in_period(c, li.first);
         }
         case Zone::fixed:
             return astro::start_for_offset(c, z.offset, 0);
@@ -191,6 +239,11 @@ StartInstant start_of_local(const CivilTime& c, const Zone& z, const StartOption
             break;
     }
     return as_typed(c, z);
+}
+
+LocalClock local_clock_of_zone(const Zone& z, long long t) {
+    const CivilTime c = local_clock(t, z);
+    return {c, static_cast<long>(unix_seconds(c) - t)};
 }
 
 }  // namespace
@@ -220,8 +273,7 @@ bool zone_given(const StartOptions& o) {
 }
 
 LocalClock local_clock_of(const StartOptions& o, long long t) {
-    const CivilTime c = local_clock(t, zone_of(o));
-    return {c, static_cast<long>(unix_seconds(c) - t)};
+    return local_clock_of_zone(zone_of(o), t);
 }
 
 void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix, bool with_jd) {
@@ -238,15 +290,60 @@ void add_start_options(CLI::App* app, StartOptions& o, const std::string& prefix
             ->type_name("X");
 }
 
+std::string local_minute_text(const StartOptions& o, double jd, bool iso) {
+    const Zone z = zone_of(o);
+    const double t = (jd - astro::kUnixEpochJd) * 86400;
+    const auto whole = static_cast<long long>(std::floor(t));
+    const LocalClock at = local_clock_of_zone(z, whole);
+    const long long minute =
+        static_cast<long long>(std::floor((t + static_cast<double>(at.offset)) / 60 + 0.5));
+    const CivilTime c = astro::civil_from_seconds(minute * 60);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%s%02d:%02d%s", c.year, c.month, c.day,
+                  iso ? "T" : " ", c.hours, c.minutes, iso ? "" : " ");
+    return buf + cal::offset_text(at.offset);
+}
+
+namespace {
+
+Start start_in_zone(const StartOptions& o, const Zone& z);
+
+}  // namespace
+
 Start resolve_start(const StartOptions& o) {
     if (o.with_jd && !o.jd.empty()) {
         if (!o.date.empty() || !o.time.empty() || !o.zone.empty() || !o.tz.empty() ||
             !o.utc_offset.empty() || o.war || o.savings)
             throw InputError(opt(o, "jd") + ": give either a Julian date or a date, time and zone");
         const double jd = parse_jd(opt(o, "jd"), o.jd);
-        return {astro::start_at_juldate(jd), jd};
+        return {astro::start_at_juldate(jd), jd, {}};
     }
-    const Zone z = zone_of(o);
+    return start_in_zone(o, zone_of(o));
+}
+
+Start resolve_start(const StartOptions& o, const PlaceOptions& where) {
+    const Town* town = town_of(where);
+    if (!town) return resolve_start(o);
+    if (o.with_jd && !o.jd.empty()) return resolve_start(o);
+    if (zone_given(o))
+        throw InputError("--" + where.prefix + "place: cannot be combined with a zone option (" +
+                         opt(o, "tz") + ", " + opt(o, "utc-offset") + ", " + opt(o, "zone") + ", " +
+                         opt(o, "war") + ", " + opt(o, "savings") + "): the place gives the zone");
+    StartOptions named = o;
+    named.tz = town->zone;
+    Zone z = zone_of(named);
+    z.mean_lon = town->lon;
+    Start s = start_in_zone(named, z);
+    // Said where the place's own mean time was used.
+    const double t = (s.juldate - astro::kUnixEpochJd) * 86400;
+    if (z.rules->at(static_cast<long long>(std::floor(t))).mean_time)
+        s.clock = "local mean time at " + longitude_text(town->lon);
+    return s;
+}
+
+namespace {
+
+Start start_in_zone(const StartOptions& o, const Zone& z) {
     std::optional<Date> date;
     std::optional<ClockTime> time;
     if (!o.date.empty()) date = parse_date(opt(o, "date"), o.date);
@@ -265,8 +362,10 @@ Start resolve_start(const StartOptions& o) {
         if (time) c.hours = time->hours, c.minutes = time->minutes, c.seconds = time->seconds;
         s = start_of_local(c, z, o);
     }
-    return {s, astro::juldate_of(s)};
+    return {s, astro::juldate_of(s), {}};
 }
+
+}  // namespace
 
 void use_start(const Start& s) {
     astro::set_start(s.instant);
@@ -277,19 +376,51 @@ void use_start(const Start& s) {
 void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix) {
     o.prefix = prefix;
     app->add_option("--" + prefix + "lat", o.lat,
-                    "Latitude: 40:43N or 33:52S, or [-]D:M:S with north positive (default 0)")
+                    "Latitude: 40:43N, 33:52S or 33.87S, or [-]D:M:S or decimal degrees with "
+                    "north positive (default 0)")
         ->type_name("D:M:S[N|S]");
     app->add_option("--" + prefix + "lon", o.lon,
-                    "Longitude: 74:00W or 151:12E, or [-]D:M:S with WEST positive (default 0)")
+                    "Longitude: 74:00W, 151:12E or 151.21E, or [-]D:M:S or decimal degrees with "
+                    "WEST positive (default 0)")
         ->type_name("D:M:S[W|E]");
+    app->add_option("--" + prefix + "place", o.place,
+                    "A town of over 15,000 people by name, such as \"Paris, FR\" or "
+                    "\"Springfield, IL, US\": its latitude, longitude and time zone, in place of "
+                    "--" +
+                        prefix + "lat, --" + prefix + "lon and a zone option")
+        ->type_name("NAME");
 }
 
+const Town* town_of(const PlaceOptions& o) {
+    if (o.place.empty()) return nullptr;
+    if (!o.town) o.town = pick_town("--" + o.prefix + "place", o.place);
+    return &*o.town;
+}
+
+namespace {
+
+// Degrees as whole degrees, minutes and seconds of arc, all of the angle's sign.
+Dms dms_of(double degrees) {
+    const long total = std::lround(std::fabs(degrees) * 3600);
+    const int sign = degrees < 0 ? -1 : 1;
+    return {sign * static_cast<int>(total / 3600), sign * static_cast<int>(total / 60 % 60),
+            sign * static_cast<int>(total % 60)};
+}
+
+}  // namespace
+
 astro::Place resolve_place(const PlaceOptions& o) {
-    const Dms lat = o.lat.empty() ? Dms{0, 0, 0}
-                                  : parse_place_angle("--" + o.prefix + "lat", o.lat, 90, 'N', 'S');
-    const Dms lon = o.lon.empty()
-                        ? Dms{0, 0, 0}
-                        : parse_place_angle("--" + o.prefix + "lon", o.lon, 180, 'W', 'E');
+    Dms lat{0, 0, 0}, lon{0, 0, 0};
+    if (const Town* town = town_of(o)) {
+        if (!o.lat.empty() || !o.lon.empty())
+            throw InputError("--" + o.prefix + "place: cannot be combined with --" + o.prefix +
+                             "lat or --" + o.prefix + "lon: the place gives them");
+        lat = dms_of(town->lat);
+        lon = dms_of(-town->lon);  // west positive
+    } else {
+        if (!o.lat.empty()) lat = parse_place_angle("--" + o.prefix + "lat", o.lat, 90, 'N', 'S');
+        if (!o.lon.empty()) lon = parse_place_angle("--" + o.prefix + "lon", o.lon, 180, 'W', 'E');
+    }
     astro::Place p;
     p.LATDEG = static_cast<std::int16_t>(lat.deg);
     p.LATMIN = static_cast<std::int16_t>(lat.min);

@@ -4,11 +4,11 @@
 //
 //     auto start = std::make_shared<StartOptions>();
 //     auto place = std::make_shared<PlaceOptions>();
-//     add_start_options(cmd, *start);        // --date --time --tz --utc-offset --zone --war
-//     --savings add_place_options(cmd, *place);        // --lat --lon add_start_options(cmd, *b,
-//     "b-", true);  // --b-date ... --b-savings, and --b-jd
+//     add_start_options(cmd, *start);  // --date --time --tz --utc-offset --zone --war --savings
+//     add_place_options(cmd, *place);  // --lat --lon --place
+//     add_start_options(cmd, *b, "b-", true);  // --b-date ... --b-savings, and --b-jd
 //     ...
-//     const Start s = resolve_start(*start);  // in the action
+//     const Start s = resolve_start(*start, *place);  // in the action
 //     use_start(s);                           // start globals, day and juldate
 //     astro::set_place(resolve_place(*place));
 //
@@ -19,9 +19,11 @@
 // instant in Universal Time with zone 0.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "astro/start.h"
+#include "cli/places.h"
 
 namespace CLI {
 class App;
@@ -57,24 +59,41 @@ struct LocalClock {
 };
 LocalClock local_clock_of(const StartOptions& o, long long t);
 
+// The same minute on the zone's clock, with its offset: "2027-01-10T00:11+01:00" (iso) or
+// "2027-01-10 00:11 +01:00"; "+00:19:32" where the offset has seconds. The minute is the
+// exact local instant (Julian date jd plus the offset in force at it) rounded to the nearest
+// minute, half a minute up.
+std::string local_minute_text(const StartOptions& o, double jd, bool iso);
+
 struct Start {
     astro::StartInstant instant;  // for the start globals
     double juldate;               // its Julian date (a given --jd exactly)
+    std::string clock;            // "local mean time at 7:45E" where the place's own applies
 };
 
+struct PlaceOptions;
+
 Start resolve_start(const StartOptions& o);
+// The same for the chart at a place: a --PREFIXplace gives the zone (and no zone option may
+// be given with it), and where that zone kept its reference city's mean time the start is
+// read in the mean time of the place's own longitude.
+Start resolve_start(const StartOptions& o, const PlaceOptions& where);
 
 // Sets the start globals from s, day from dayofmonth, and juldate.
 void use_start(const Start& s);
 
 struct PlaceOptions {
     std::string prefix;
-    std::string lat, lon;
+    std::string lat, lon, place;
+    mutable std::optional<Town> town;  // the --PREFIXplace looked up, once
 };
 
-// Registers --PREFIXlat and --PREFIXlon: [-]D[:M[:S]] with north and west positive, or
-// D[:M[:S]] followed by N, S, E or W.
+// Registers --PREFIXlat and --PREFIXlon: [-]D[:M[:S]] or decimal degrees with north and west
+// positive, or either followed by N, S, E or W; and --PREFIXplace, a town by name instead.
 void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix = "");
+
+// The town --PREFIXplace names, looked up once; none without one.
+const Town* town_of(const PlaceOptions& o);
 
 astro::Place resolve_place(const PlaceOptions& o);
 

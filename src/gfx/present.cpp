@@ -23,9 +23,6 @@ Pixels wanted = Pixels::automatic;
 bool taken = false;
 bool kitty_shown = false;  // a kitty image is on the screen, above whatever text comes next
 
-// Kitty images stay above the text until deleted; clearing the screen does not remove them.
-constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
-
 bool contains(const char* s, const char* part) {
     return s && std::strstr(s, part);
 }
@@ -125,118 +122,43 @@ void half_blocks(std::string& out, const Placement& at, Colours colours) {
     }
 }
 
-// The colour a pixel of a picture width x height shows: the colour of the frame's pixel there,
-// or, where the picture is smaller than the frame, the commonest colour other than black of
-// the pixels it stands for (so that a star shrunk into it still shows).
-int scaled_pixel(int x, int y, int width, int height) {
-    const int x0 = x * screen_width / width, x1 = std::max(x0 + 1, (x + 1) * screen_width / width);
-    const int y0 = y * screen_height / height,
-              y1 = std::max(y0 + 1, (y + 1) * screen_height / height);
-    int count[16] = {};
-    for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) ++count[frame[yy][xx] & 15];
-    int best = 0;
-    for (int c = 1; c < 16; ++c)
-        if (count[c] > (best ? count[best] : 0)) best = c;
-    return best;
+// The frame as a true-colour image.
+RgbImage frame_image() {
+    RgbImage img{screen_width, screen_height, {}};
+    img.pixels.reserve(std::size_t(screen_width) * screen_height);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) img.pixels.push_back(palette_rgb(frame[y][x] & 15));
+    return img;
 }
 
-// The pixels of a picture width x height, each the PC colour it shows, row by row.
-std::vector<uint8_t> scaled_frame(int width, int height) {
-    std::vector<uint8_t> px(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            px[std::size_t(y) * width + x] = uint8_t(scaled_pixel(x, y, width, height));
-    return px;
-}
-
-// The picture as sixel graphics, written here so that at a whole-number scale every pixel of
-// the frame is exactly a block of the terminal's: one colour register for each PC colour,
-// every pixel painted.
-void sixels(std::string& out, const Placement& at) {
-    const int w = at.width, h = at.height;
-    const std::vector<uint8_t> px = scaled_frame(w, h);
+// The picture as sixel graphics. At a whole-number scale every pixel of the frame is exactly a
+// block of the terminal's, in one colour register for each PC colour; a smaller picture is the
+// frame reduced by averaging, so that its text keeps its strokes, in the registers the terminal
+// has.
+void sixels(std::string& out, const Placement& at, int registers) {
     move_to(out, at.pixel_col, at.pixel_row);
-    out += "\x1bP0;0;0q\"1;1;" + std::to_string(w) + ';' + std::to_string(h);
-    for (int c = 0; c < 16; ++c) {
-        const uint32_t rgb = palette_rgb(c);
-        out += '#' + std::to_string(c) + ";2;" + std::to_string(red_of(rgb) * 100 / 255) + ';' +
-               std::to_string(green_of(rgb) * 100 / 255) + ';' +
-               std::to_string(blue_of(rgb) * 100 / 255);
+    const int scale = at.width / screen_width;
+    if (scale >= 1 && at.width == scale * screen_width && at.height == scale * screen_height) {
+        IndexedImage img{at.width, at.height, {}, {}};
+        for (int c = 0; c < 16; ++c) img.palette.push_back(palette_rgb(c));
+        img.index.reserve(std::size_t(at.width) * std::size_t(at.height));
+        for (int y = 0; y < at.height; ++y)
+            for (int x = 0; x < at.width; ++x)
+                img.index.push_back(uint16_t(frame[y / scale][x / scale] & 15));
+        out += sixel_bytes(img);
+        return;
     }
-    std::vector<uint8_t> bits(static_cast<std::size_t>(w));
-    for (int band = 0; band < h; band += 6) {
-        bool first = true;
-        for (int c = 0; c < 16; ++c) {
-            bool any = false;
-            for (int x = 0; x < w; ++x) {
-                uint8_t b = 0;
-                for (int k = 0; k < 6 && band + k < h; ++k)
-                    if (px[std::size_t(band + k) * w + x] == c) b |= uint8_t(1 << k);
-                bits[std::size_t(x)] = b;
-                any = any || b != 0;
-            }
-            if (!any) continue;
-            if (!first) out += '$';
-            first = false;
-            out += '#' + std::to_string(c);
-            for (int x = 0; x < w;) {
-                int run = 1;
-                while (x + run < w && bits[std::size_t(x + run)] == bits[std::size_t(x)]) ++run;
-                const char ch = char('?' + bits[std::size_t(x)]);
-                if (run > 3)
-                    out += '!' + std::to_string(run) + ch;
-                else
-                    out.append(std::size_t(run), ch);
-                x += run;
-            }
-        }
-        out += '-';
-    }
-    out += "\x1b\\";
+    out += sixel_bytes(quantise(reduce(frame_image(), at.width, at.height), registers));
 }
 
-std::string base64(const std::vector<uint8_t>& bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        uint32_t v = 0;
-        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? bytes[i + k] : 0u);
-        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
-}
-
-// The most base64 a kitty graphics command may carry.
-constexpr std::size_t kKittyChunk = 4096;
-
-// The picture through the kitty graphics protocol: the pixels the sixels would have, as an
-// indexed PNG, which the terminal fits to the cells the text screen's area gives the picture.
-// The PNG goes in the protocol's chunks (the first carries the keys); no reply is asked for,
-// and the cursor stays where it was, so that nothing scrolls.
+// The picture through the kitty graphics protocol: the whole frame, which the terminal scales
+// to the cells the text screen's area gives the picture. Sixteen colours compress to a few
+// kilobytes, where raw RGBA would be megabytes on the wire each time the screen is drawn.
 void kitty(std::string& out, const Placement& at) {
-    // Sixteen colours compress to a few kilobytes, where raw RGBA would be megabytes on the
-    // wire each time the screen is drawn.
-    const std::vector<uint8_t> png =
-        palette_png(at.width, at.height, scaled_frame(at.width, at.height).data());
+    const std::vector<uint8_t> png = palette_png(screen_width, screen_height, &frame[0][0]);
     if (png.empty()) return;
-    const std::string data = base64(png);
-    out += kKittyDeleteAll;  // a redraw replaces the picture rather than piling onto it
     move_to(out, at.col, at.row);
-    for (std::size_t i = 0; i < data.size(); i += kKittyChunk) {
-        const bool more = i + kKittyChunk < data.size();
-        out += "\x1b_G";
-        if (i == 0) {
-            out += "a=T,f=100,c=" + std::to_string(at.cols) + ",r=" + std::to_string(at.rows) +
-                   ",q=2,C=1,";
-        }
-        out += more ? "m=1;" : "m=0;";
-        out.append(data, i, kKittyChunk);
-        out += "\x1b\\";
-    }
+    out += kitty_bytes(png, at.cols, at.rows);
 }
 
 // Writes the text that was drawn as terminal characters where it lies in the picture.
@@ -306,6 +228,7 @@ Presentation choose_presentation(const char* term, const char* colorterm, const 
     }
     if (p.pixels != PixelMode::symbols && p.colours == Colours::c16)
         p.colours = Colours::c256;  // such terminals all take at least 256 colours
+    p.registers = sixel_registers(says);
     return p;
 }
 
@@ -374,7 +297,7 @@ Detection detection() {
 }
 
 bool terminal_has_colour() {
-    return pc::stdout_is_colour_terminal();
+    return pc::stdout_shows_screen();
 }
 
 void terminal_take() {
@@ -402,7 +325,7 @@ std::string picture_bytes(const Presentation& p, const Placement& at) {
             overlay_labels(out, at, p.colours);
             break;
         case PixelMode::sixel:
-            sixels(out, at);
+            sixels(out, at, p.registers);
             break;
         case PixelMode::kitty:
             kitty(out, at);
@@ -416,9 +339,7 @@ void terminal_show() {
     if (!taken) return;
     const pc::TermSize size = pc::terminal_size();
     const pc::TerminalReport says = pc::terminal_report();
-    const Presentation p =
-        choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
-                            std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says, wanted);
+    const Presentation p = current_presentation();
     const Placement at = place_picture(
         size.cols, size.rows, cell_size(size.cols, size.rows, says, size.xpixels, size.ypixels));
     const std::string bytes = picture_bytes(p, at);
@@ -427,6 +348,10 @@ void terminal_show() {
 }
 
 }  // namespace detail
+
+Pixels detail::wanted_pixels() {
+    return detail::wanted;
+}
 
 void force_detection(Detection how) {
     detail::how = how;

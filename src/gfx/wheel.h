@@ -98,11 +98,6 @@ struct Wheel {
 // itself; for two, chart A against chart B. The size is clamped to the limits above.
 Wheel draw_wheel(const WheelOptions& options, const WheelChart& a, const WheelChart* b);
 
-// Writes bytes to path under a temporary name beside it and renames it into place, so that a
-// failure leaves no file, not even a part of one; error receives why it failed.
-bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes,
-                          std::string* error);
-
 // Shows the wheel in the terminal and waits for one key in between: headless (and off screen)
 // through wait_for_key, the caller's keyboard layer; on a real terminal from the terminal
 // itself. False when the terminal can show no picture; it is then untouched.

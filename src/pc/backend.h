@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "pc/pc.h"
 
@@ -51,6 +52,8 @@ class Backend {
     virtual void console_write(const std::string& bytes) = 0;
     virtual void release(void (*redraw)()) = 0;
     virtual void reacquire() = 0;
+    // The next key typed on a picture screen (read_picture_key).
+    virtual BiosKey picture_key() = 0;
     virtual TerminalReport report() = 0;
     virtual void shutdown() = 0;
 };
@@ -59,6 +62,11 @@ std::unique_ptr<Backend> make_terminal_backend();
 // The backend in use, and the change to another (the one in use shuts down first).
 Backend& backend();
 void set_backend(std::unique_ptr<Backend> b);
+
+// What terminal_report() asks a terminal of type term, and what one of its replies (whole, as
+// the key decoder keeps them) adds to the report.
+std::string terminal_queries(const char* term);
+void read_reply(std::string_view reply, TerminalReport& r);
 
 // Whether the terminfo database knows the terminal type, and its number of colours (-1 for
 // none); the entry is let go again.

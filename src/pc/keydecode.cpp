@@ -248,6 +248,39 @@ std::vector<int> parameters(const std::string& s) {
 }
 
 constexpr std::size_t kMaxSequence = 32;
+// The longest reply string kept; a longer one is read to its end and dropped.
+constexpr std::size_t kMaxString = 4096;
+// The most replies kept for a caller that does not take them.
+constexpr std::size_t kMaxReplies = 64;
+
+// Whether the byte after "Esc _", "Esc P" or "Esc ]" begins a string a terminal answers with
+// rather than a key typed with Alt and then another: kitty's graphics replies begin with G,
+// device control replies (XTGETTCAP, DECRQSS) with a digit or '>', operating system ones with
+// the number of the setting.
+bool opens_reply(unsigned char introducer, unsigned char c) {
+    const bool digit = c >= '0' && c <= '9';
+    switch (introducer) {
+        case '_':
+            return c == 'G';
+        case 'P':
+            return digit || c == '>' || c == '!';
+        case ']':
+            return digit;
+        default:
+            return false;
+    }
+}
+
+// A complete control sequence (its parameters and final byte) that only a terminal sends:
+// a private marker first, or a window report (XTWINOPS 4, 6 and 8).
+bool is_reply_sequence(const std::string& seq) {
+    if (seq.empty()) return false;
+    const unsigned char first = static_cast<unsigned char>(seq.front());
+    if (first >= '<' && first <= '?') return true;
+    if (seq.back() != 't') return false;
+    const std::vector<int> p = parameters(seq.substr(0, seq.size() - 1));
+    return p.size() == 3 && (p[0] == 4 || p[0] == 6 || p[0] == 8);
+}
 
 }  // namespace
 
@@ -271,13 +304,23 @@ void KeyDecoder::feed(std::string_view bytes, uint64_t now, std::vector<BiosKey>
             case State::ss3:
                 ss3(c, out);
                 break;
+            case State::string_start:
+                string_start(c, out);
+                break;
+            case State::string:
+                string(c, out);
+                break;
+            case State::string_esc:
+                string_esc(c, out);
+                break;
         }
     }
 }
 
 std::optional<uint64_t> KeyDecoder::deadline() const {
     if (state_ == State::ground) return std::nullopt;
-    return last_byte_ms_ + kEscapeDelayMs;
+    const bool in_string = state_ == State::string || state_ == State::string_esc;
+    return last_byte_ms_ + (in_string ? kStringDelayMs : kEscapeDelayMs);
 }
 
 void KeyDecoder::tick(uint64_t now, std::vector<BiosKey>& out) {
@@ -287,6 +330,14 @@ void KeyDecoder::tick(uint64_t now, std::vector<BiosKey>& out) {
 
 void KeyDecoder::reset() {
     to_ground();
+}
+
+std::vector<std::string> KeyDecoder::take_replies() {
+    return std::exchange(replies_, {});
+}
+
+void KeyDecoder::reply(std::string text) {
+    if (replies_.size() < kMaxReplies) replies_.push_back(std::move(text));
 }
 
 void KeyDecoder::to_ground() {
@@ -303,7 +354,12 @@ void KeyDecoder::flush(std::vector<BiosKey>& out) {
     } else if ((state_ == State::csi || state_ == State::ss3) && seq_.empty() && !alt_) {
         // Esc [ and Esc O with nothing after them were Alt-[ and Alt-O.
         out.push_back({0, char_scan(state_ == State::csi ? '[' : 'O')});
+    } else if (state_ == State::string_start) {
+        // Esc and the introducer with nothing after it: Alt and that key.
+        BiosKey key{};
+        if (alt_of(introducer_, key)) out.push_back(key);
     }
+    // A reply string left unfinished is dropped.
     to_ground();
 }
 
@@ -347,6 +403,14 @@ void KeyDecoder::utf8(unsigned char c, std::vector<BiosKey>& out) {
 }
 
 void KeyDecoder::esc(unsigned char c, std::vector<BiosKey>& out) {
+    if (c == '_' || c == 'P' || c == ']') {
+        if (alt_) out.push_back({27, kScanEsc});
+        alt_ = false;
+        state_ = State::string_start;
+        introducer_ = c;
+        seq_.clear();
+        return;
+    }
     if (c == '[' || c == 'O') {
         state_ = c == '[' ? State::csi : State::ss3;
         seq_.clear();
@@ -419,12 +483,59 @@ void KeyDecoder::ss3(unsigned char c, std::vector<BiosKey>& out) {
     }
 }
 
+void KeyDecoder::string_start(unsigned char c, std::vector<BiosKey>& out) {
+    if (opens_reply(introducer_, c)) {
+        state_ = State::string;
+        seq_.assign(1, static_cast<char>(introducer_));
+        seq_.push_back(static_cast<char>(c));
+        return;
+    }
+    // Alt and the introducer's key, then another key typed fast.
+    to_ground();
+    BiosKey key{};
+    if (alt_of(introducer_, key)) out.push_back(key);
+    ground(c, out);
+}
+
+void KeyDecoder::string(unsigned char c, std::vector<BiosKey>&) {
+    if (c == 27) {
+        state_ = State::string_esc;
+        return;
+    }
+    if (c == 7 && introducer_ == ']') {
+        // Operating system strings may end with the bell.
+        if (seq_.size() <= kMaxString) reply("\x1b" + seq_ + "\a");
+        to_ground();
+        return;
+    }
+    if (seq_.size() <= kMaxString) seq_.push_back(static_cast<char>(c));
+}
+
+void KeyDecoder::string_esc(unsigned char c, std::vector<BiosKey>& out) {
+    if (c == '\\') {
+        if (seq_.size() <= kMaxString) reply("\x1b" + seq_ + "\x1b\\");
+        to_ground();
+        return;
+    }
+    // The string broke off: what came so far is dropped, and the Esc begins afresh.
+    to_ground();
+    state_ = State::esc;
+    esc(c, out);
+}
+
 void KeyDecoder::finish_csi(std::vector<BiosKey>& out) {
     const unsigned char final = static_cast<unsigned char>(seq_.back());
     const std::string params = seq_.substr(0, seq_.size() - 1);
+    const bool overlong = seq_.front() == '!';
+    const std::string whole = seq_;
     to_ground();
+    if (overlong) return;
+    if (is_reply_sequence(whole)) {
+        reply("\x1b[" + whole);
+        return;
+    }
 
-    // Private markers (mouse reports, replies to queries) and intermediates are not keys.
+    // Intermediates and other markers (mouse reports) are not keys.
     if (params.find_first_not_of("0123456789;:") != std::string::npos) return;
 
     std::vector<int> p = parameters(params);

@@ -24,6 +24,13 @@ class HeadlessBackend final : public Backend {
     void console_write(const std::string&) override {}
     void release(void (*)()) override {}
     void reacquire() override {}
+    BiosKey picture_key() override {
+        auto& keys = machine().keys;
+        if (keys.empty()) throw ScriptExhausted();
+        const BiosKey k = keys.front();
+        keys.pop_front();
+        return k;
+    }
     TerminalReport report() override { return {}; }
     void shutdown() override {}
 
@@ -378,6 +385,11 @@ BiosKey read_key() {
     return k;
 }
 
+BiosKey read_picture_key() {
+    activity();
+    return backend().picture_key();
+}
+
 bool key_waiting(int idle_wait_ms) {
     detail::Machine& m = machine();
     present();
@@ -413,15 +425,31 @@ uint8_t typematic_rate() {
 
 // ---- Backends ----------------------------------------------------------------------------------
 
-void use_headless() {
+namespace {
+
+// Mode 7 as the BIOS leaves it at power-on, without counting as use of the text screen (which
+// would take the terminal at once).
+void start_as(Adapter adapter) {
+    if (adapter != Adapter::monochrome) return;
+    auto& b = machine().bda;
+    b[kBdaMode] = 7;
+    b[kBdaCursorShape + 1] = 11;
+    b[kBdaCursorShape] = 12;
+}
+
+}  // namespace
+
+void use_headless(Adapter adapter) {
     detail::set_backend(std::make_unique<detail::HeadlessBackend>());
     detail::reset_machine();
+    start_as(adapter);
 }
 
 void use_terminal() {
     detail::set_backend(nullptr);
     detail::reset_machine();
     detail::set_backend(detail::make_terminal_backend());
+    start_as(stdout_is_monochrome() ? Adapter::monochrome : Adapter::colour);
 }
 
 bool is_headless() {

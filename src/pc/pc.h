@@ -134,6 +134,11 @@ struct ProgramExit : std::runtime_error {
 // Function 00h: presents the screen and waits for a key. Headless with an empty script it
 // throws ScriptExhausted.
 BiosKey read_key();
+// The key a picture screen waits for (see release_terminal): the next one typed from now,
+// whole (an escape sequence is one key), never a reply of the terminal. It presents nothing;
+// the program still ends on Ctrl-C and stops on Ctrl-Z meanwhile, and a resized terminal gets
+// its picture redrawn. Headless, the next scripted key (ScriptExhausted when none is left).
+BiosKey read_picture_key();
 // Function 01h: a key is waiting (it stays waiting). Presents the screen. A caller that keeps
 // polling an empty keyboard is a caller waiting for a key: each poll after the first waits up
 // to idle_wait_ms for the terminal (-1: until something arrives, so an idle program sleeps; a
@@ -154,7 +159,14 @@ struct ScriptExhausted : std::runtime_error {
 // Both start a fresh machine: mode 3, a blank screen (0x20 in 0x07), cursor home with shape 6-7,
 // shift byte 0, clock 0. use_terminal() installs the signal and exit handlers; curses starts
 // lazily, the first time the screen is presented after text use.
-void use_headless();
+//
+// A terminal of fewer than kMinColours colours is the monochrome adapter: the machine starts
+// in mode 7 (cursor shape 11-12, the text at the monochrome segment as well), and the screen
+// shows attributes as such an adapter does: a light background as reverse video, a bright
+// foreground as bold. Headless takes the adapter it is told.
+enum class Adapter { colour, monochrome };
+constexpr int kMinColours = 8;
+void use_headless(Adapter adapter = Adapter::colour);
 void use_terminal();
 bool is_headless();
 
@@ -162,11 +174,12 @@ bool is_headless();
 void present();
 
 // Hands the terminal to a picture screen (leaves curses): the alternate screen, cursor hidden,
-// nothing echoed, keys typed meanwhile dropped; the picture goes straight to stdout. Kept
-// console output is written once the terminal is given back. Text-mode output meanwhile only
-// goes to video memory. After a stop (Ctrl-Z, then fg) the terminal is taken again and redraw
-// is called to put the picture back. reacquire_terminal() lets the next present take the
-// terminal for the text screen (and redraw all of it). Both are harmless without a terminal.
+// nothing echoed, keys typed meanwhile dropped (but for read_picture_key's); the picture goes
+// straight to stdout. Kept console output is written once the terminal is given back.
+// Text-mode output meanwhile only goes to video memory. After a stop (Ctrl-Z, then fg), and
+// when the terminal changes size, redraw is called to put the picture back. reacquire_terminal()
+// lets the next present take the terminal for the text screen (and redraw all of it). Both are
+// harmless without a terminal.
 void release_terminal(void (*redraw)() = nullptr);
 void reacquire_terminal();
 // Final restore, also run at exit and on fatal signals; idempotent.
@@ -180,26 +193,26 @@ struct TerminalReport {
     bool kitty = false;
     int text_w = 0, text_h = 0;  // the text area in pixels
     int cell_w = 0, cell_h = 0;  // one cell in pixels
+    int sixel_registers = 0;     // colour registers of a sixel terminal
 };
-// Asks once, on the picture screen, waiting about 100 ms at most; the replies are taken off
-// the input. Later calls give the same answer; headless, nothing is asked.
+// Asks once, on the picture screen, waiting about 100 ms at most for Device Attributes. The
+// replies are read off the input by the key decoder, whenever they come: a reply after the
+// deadline still counts in later calls. Headless, nothing is asked.
 TerminalReport terminal_report();
 // Bytes straight to the terminal on standard output, past curses (pictures, queries, bell);
 // safe in a signal handler. A terminal that went away drops them.
 void write_terminal(const char* bytes, std::size_t n);
-// The replies found in what a terminal sent back.
+// The replies found in what a terminal sent back, told apart from keys as the key decoder does.
 TerminalReport parse_terminal_replies(std::string_view bytes);
-// The bytes without the whole replies among them: what the user typed. A reply that comes
-// after terminal_report()'s deadline is not a key.
-std::string without_terminal_replies(std::string_view bytes);
 
 // Why the program cannot run in this terminal (standard input or output no terminal, TERM
-// unset, unknown or dumb, fewer than kMinColours colours), or empty when it can.
-constexpr int kMinColours = 8;
+// unset, unknown or dumb), or empty when it can.
 std::string terminal_problem();
 
 // stdout is a terminal that can show the program (terminal_problem() without standard input).
-bool stdout_is_colour_terminal();
+bool stdout_shows_screen();
+// The terminal on stdout shows fewer than kMinColours colours (terminfo's count).
+bool stdout_is_monochrome();
 struct TermSize {
     int cols = 0;
     int rows = 0;

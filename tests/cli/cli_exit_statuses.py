@@ -28,6 +28,18 @@ BAD = [
     (["positions", "--jd", "1", "--lat", "45:61:00"], "--lat"),
     (["aspects", "--a-jd", "1", "--b-jd", "two"], "--b-jd"),
     (["nonsense"], "nonsense"),
+    (["aspects", "--a-jd", "1", "--b-jd", "2", "--sunorb", "30.5"],
+     "--sunorb: '30.5' is outside 0 to 30"),
+    (["aspects", "--a-jd", "1", "--b-jd", "2", "--plnorb", "-1e23"],
+     "--plnorb: '-1e23' is outside 0 to 30"),
+    (["chart", "--date", "2000-01-01", "--sunorb", "361", "--png", "-"],
+     "--sunorb: '361' is outside 0 to 30"),
+    (["chart", "--date", "2000-01-01", "--plnorb=-0.01", "--png", "-"],
+     "--plnorb: '-0.01' is outside 0 to 30"),
+    # An empty value reads the same however it is written.
+    (["table", "--tz="], "--tz: the value is empty"),
+    (["table", "--tz", ""], "--tz: the value is empty"),
+    (["table", "--b-date="], "--b-date"),
 ]
 
 
@@ -85,6 +97,27 @@ def full_file_system(exe):
         return p
 
 
+def without_zone_files(hide):
+    """A named zone, with the folder hide (/usr/share/zoneinfo, or /usr/share above it) covered
+    by an empty file system in a namespace of its own; None where one cannot be made."""
+    def run_it(exe):
+        if not shutil.which("unshare"):
+            return None
+        script = ('mount -t tmpfs tmpfs "$1" || exit 99; echo mounted >&2; '
+                  'exec "$0" table --tz Europe/Paris --date 2000-01-01 --time 12:00')
+        p = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script,
+                            exe, hide], capture_output=True, text=True)
+        if not p.stderr.startswith("mounted\n"):
+            return None
+        p.stderr = p.stderr[len("mounted\n"):]
+        return p
+    return run_it
+
+
+NO_ZONES = ("skyvane-ephem: the time-zone database in /usr/share/zoneinfo is missing or "
+            "empty\n")
+
+
 def broken_pipe(exe, ignore_sigpipe):
     """The reader takes one line and goes away; with SIGPIPE ignored the write fails EPIPE."""
     trap = 'trap "" PIPE; ' if ignore_sigpipe else ""
@@ -104,6 +137,8 @@ FAILURES = [
     ("closed stdin", closed_stdin, {1}, BAD_FD_IN),
     ("directory as stdin", directory_stdin, {1}, IS_DIR),
     ("full small file system", full_file_system, {1}, NO_SPACE),
+    ("empty time-zone database", without_zone_files("/usr/share/zoneinfo"), {1}, NO_ZONES),
+    ("missing time-zone database", without_zone_files("/usr/share"), {1}, NO_ZONES),
     # Killed by the signal (-13 as Python reports it), or 141 when the signal is ignored.
     ("SIGPIPE", lambda exe: broken_pipe(exe, False), {-13, 141, 0}, ""),
     ("SIGPIPE ignored", lambda exe: broken_pipe(exe, True), {141, 0}, ""),

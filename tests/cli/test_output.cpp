@@ -42,6 +42,25 @@ TEST(QuoteValue, MalformedUtf8IsEscapedByteForByte) {
     for (const auto& c : cases) EXPECT_EQ(cli::quote_value(c.in), c.shown);
 }
 
+TEST(QuoteValue, InvisibleFormatCharactersAreEscapedByCodePoint) {
+    const struct {
+        std::string in, shown;
+    } cases[] = {
+        {"ab\u202ecd", "'ab\\u202ecd'"},                 // right-to-left override
+        {"\ufeff1949", "'\\ufeff1949'"},                 // byte order mark
+        {"a\u200db", "'a\\u200db'"},                     // zero-width joiner
+        {"a\u2028b\u2029", "'a\\u2028b\\u2029'"},        // line and paragraph separators
+        {"\U000e0001x", "'\\U000e0001x'"},               // a language tag, beyond U+FFFF
+        {"\u2027\u2030\u00ae", "'\u2027\u2030\u00ae'"},  // their neighbours stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::quote_value(c.in), c.shown);
+    // An escape of six counts as six, and is left out whole where it does not fit.
+    std::string shown = "'";
+    shown.append(75, 'a');
+    EXPECT_EQ(cli::quote_value(std::string(75, 'a') + "\u202e"), shown + "'...");
+    EXPECT_EQ(cli::one_line("x\u202ey\n"), "x\\u202ey");
+}
+
 TEST(OneLine, EscapesControlBytesKeepsBackslashesAndCuts) {
     EXPECT_EQ(cli::one_line("a\nb\x1b\\x41\n\n"), "a\\x0ab\\x1b\\x41");
     const std::string cut = cli::one_line(std::string(1000, 'z'));

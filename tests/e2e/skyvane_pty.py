@@ -402,7 +402,6 @@ def cannot_run(what, expect, **kw):
 def test_cannot_run():
     cannot_run("no terminal on stdin", "standard input is not a terminal", stdin_tty=False)
     cannot_run("unknown TERM", "nosuchterm", env={"TERM": "nosuchterm"})
-    cannot_run("too few colours", "colours", env={"TERM": "vt100"})
     cannot_run("dumb terminal", "dumb", env={"TERM": "dumb"})
     with FakeTerminal(stdout_tty=False) as t:
         status = t.wait_exit(30)

@@ -11,8 +11,13 @@
 
 #include "gfx/internal.h"
 #include "pc/pc.h"
+#include "picture_reader.h"
 
 namespace {
+
+using picture_reader::KittyImage;
+using picture_reader::read_kitty;
+using picture_reader::read_sixels;
 
 using gfx::detail::Colours;
 using gfx::detail::PixelMode;
@@ -166,57 +171,6 @@ int off_the_frame(const std::vector<int>& px, const gfx::detail::Placement& at, 
     return wrong;
 }
 
-// A sixel image read back: the colour register of every pixel, width x height.
-std::vector<int> read_sixels(const std::string& bytes, int width, int height) {
-    std::vector<int> px(std::size_t(width) * height, -1);
-    std::size_t at = bytes.find("\x1bP");
-    at = bytes.find('q', at) + 1;
-    int colour = 0, x = 0, band = 0;
-    auto number = [&] {
-        int n = 0;
-        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])))
-            n = n * 10 + (bytes[at++] - '0');
-        return n;
-    };
-    auto put = [&](char c, int times) {
-        for (int t = 0; t < times; ++t, ++x)
-            for (int k = 0; k < 6; ++k)
-                if (((c - '?') >> k) & 1) {
-                    const int y = band * 6 + k;
-                    if (x < width && y < height) px[std::size_t(y) * width + x] = colour;
-                }
-    };
-    while (at < bytes.size() && bytes[at] != '\x1b') {
-        const char c = bytes[at];
-        if (c == '"') {  // raster attributes
-            ++at;
-            for (int i = 0; i < 4; ++i, ++at) number();
-            --at;
-        } else if (c == '#') {
-            ++at;
-            colour = number();
-            if (bytes[at] == ';') {  // a register's definition: not a selection
-                while (bytes[at] == ';' || std::isdigit(static_cast<unsigned char>(bytes[at])))
-                    ++at;
-            }
-            continue;
-        } else if (c == '!') {
-            ++at;
-            const int times = number();
-            put(bytes[at], times);
-        } else if (c == '$') {
-            x = 0;
-        } else if (c == '-') {
-            x = 0;
-            ++band;
-        } else if (c >= '?' && c <= '~') {
-            put(c, 1);
-        }
-        ++at;
-    }
-    return px;
-}
-
 TEST_F(Picture, SixelsAreTheFramePixelForPixelAtAWholeScale) {
     paint_pattern();
     for (int scale : {1, 2}) {
@@ -227,100 +181,18 @@ TEST_F(Picture, SixelsAreTheFramePixelForPixelAtAWholeScale) {
     }
 }
 
-// A kitty graphics image read back: the keys of its first command, and the PC colour of every
-// pixel of the PNG its commands carry. Framing faults are test failures.
-struct KittyImage {
-    std::string keys;
-    int width = 0, height = 0;
-    int commands = 0;
-    bool deleted_first = false;  // every image on the screen deleted before this one is sent
-    std::vector<int> px;
-};
-
-std::string unbase64(const std::string& text) {
-    static const std::string digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t v = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        const std::size_t d = digits.find(c);
-        EXPECT_NE(d, std::string::npos) << "not base64: " << int(c);
-        v = v << 6 | uint32_t(d & 63);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((v >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
-KittyImage read_kitty(const std::string& bytes) {
-    KittyImage img;
-    std::string data;
-    bool last = false;
-    for (std::size_t at = bytes.find("\x1b_G"); at != std::string::npos;
-         at = bytes.find("\x1b_G", at)) {
-        EXPECT_FALSE(last) << "a command after the one with m=0";
-        const std::size_t end = bytes.find("\x1b\\", at);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "an unterminated command";
-            break;
-        }
-        const std::string command = bytes.substr(at + 3, end - at - 3);
-        if (command.starts_with("a=d,")) {
-            // Deletion, before the image: a redraw must not pile a picture onto the last one.
-            img.deleted_first = img.commands == 0;
-            at = end + 2;
-            continue;
-        }
-        const std::size_t semi = std::min(command.find(';'), command.size());
-        const std::string keys = command.substr(0, semi);
-        const std::string payload = command.substr(std::min(semi + 1, command.size()));
-        EXPECT_LE(payload.size(), 4096u);
-        if (img.keys.empty()) {
-            img.keys = keys;
-        } else {
-            EXPECT_TRUE(keys == "m=1" || keys == "m=0") << "keys past the first command: " << keys;
-        }
-        last = keys.find("m=0") != std::string::npos;
-        if (!last) {
-            EXPECT_EQ(payload.size() % 4, 0u) << "a chunk that splits base64";
-        }
-        data += payload;
-        ++img.commands;
-        at = end + 2;
-    }
-    EXPECT_TRUE(last) << "no closing command";
-    const std::string png = unbase64(data);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        ADD_FAILURE() << "not a PNG: " << image.message;
-        return img;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        ADD_FAILURE() << "unreadable PNG: " << image.message;
-        return img;
-    }
-    img.width = int(image.width);
-    img.height = int(image.height);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const uint32_t c = uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
-        int pc = -1;
-        for (int k = 0; k < 16; ++k)
-            if (gfx::palette_rgb(k) == c) pc = k;
-        img.px.push_back(pc);
-    }
-    return img;
-}
-
-TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
+// The whole frame goes to the terminal, which fits it to the cells: its own scaling is what
+// keeps shrunk text legible, and a whole multiple is its to make too.
+TEST_F(Picture, KittyImageIsTheWholeFrameFittedToTheCellArea) {
     paint_pattern();
+    // Noise in one corner, so that the image needs more than one command.
+    uint32_t noise = 1;
+    for (int y = 400; y < 480; ++y)
+        for (int x = 500; x < 640; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            gfx::detail::frame[y][x] = uint8_t(noise >> 28);
+        }
+    const gfx::detail::Placement frame_size{0, 0, 80, 25, 10, 20, 640, 480};
     for (int scale : {1, 2}) {
         gfx::detail::Placement at{3, 1, 74, 24, 10, 20, 640 * scale, 480 * scale, 7, 2};
         const std::string bytes = gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at);
@@ -329,32 +201,54 @@ TEST_F(Picture, KittyImageIsTheSixelsPixelsFittedToTheCellArea) {
         // Fitted to the area, with no reply to read among the keys and no scrolling.
         EXPECT_EQ(img.keys.substr(0, img.keys.rfind(',')), "a=T,f=100,c=74,r=24,q=2,C=1");
         EXPECT_TRUE(img.deleted_first);
-        if (scale == 2) {
-            EXPECT_GT(img.commands, 1) << "this one needs more than one command";
-        }
-        ASSERT_EQ(img.width, at.width);
-        ASSERT_EQ(img.height, at.height);
-        EXPECT_EQ(off_the_frame(img.px, at, scale), 0) << "scale " << scale;
+        EXPECT_GT(img.commands, 1) << "this one needs more than one command";
+        ASSERT_EQ(img.width, 640);
+        ASSERT_EQ(img.height, 480);
+        EXPECT_EQ(off_the_frame(img.px, frame_size, 1), 0) << "scale " << scale;
     }
 }
 
-TEST_F(Picture, ShrunkKittyImageKeepsTheStars) {
+TEST_F(Picture, KittyGetsTheWholeFrameHoweverSmallTheArea) {
     gfx::detail::frame[241][321] = 14;
     gfx::detail::Placement at{0, 0, 80, 25, 6, 13, 416, 312};
     const KittyImage img =
         read_kitty(gfx::detail::picture_bytes({PixelMode::kitty, Colours::c256}, at));
-    ASSERT_EQ(img.width, at.width);
-    EXPECT_EQ(std::count(img.px.begin(), img.px.end(), 14), 1);
-    EXPECT_EQ(std::count(img.px.begin(), img.px.end(), 0), at.width * at.height - 1);
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 480);
+    EXPECT_EQ(img.px[241 * 640 + 321], 14);
+    EXPECT_EQ(std::count(img.px.begin(), img.px.end(), 0), 640 * 480 - 1);
 }
 
-TEST_F(Picture, ShrunkSixelsKeepTheStars) {
-    gfx::detail::frame[241][321] = 14;
+// Shrunk by averaging, a lone star keeps its light (spread over the pixels it falls in, in
+// its own hue) and its place; none of it is lost, none of it moves.
+TEST_F(Picture, ShrunkSixelsKeepTheStarsLight) {
+    gfx::detail::frame[241][321] = gfx::yellow;
     gfx::detail::Placement at{0, 0, 80, 25, 6, 13, 416, 312};
-    const std::vector<int> px = read_sixels(
-        gfx::detail::picture_bytes({PixelMode::sixel, Colours::c256}, at), at.width, at.height);
-    EXPECT_EQ(std::count(px.begin(), px.end(), 14), 1);
-    EXPECT_EQ(std::count(px.begin(), px.end(), 0), at.width * at.height - 1);
+    std::vector<uint32_t> palette;
+    const std::vector<int> px =
+        read_sixels(gfx::detail::picture_bytes({PixelMode::sixel, Colours::c256}, at), at.width,
+                    at.height, &palette);
+    const double share = double(at.width) / 640 * at.height / 480;
+    const uint32_t star = gfx::palette_rgb(gfx::yellow);
+    double light[3] = {};
+    int lit = 0;
+    for (int y = 0; y < at.height; ++y)
+        for (int x = 0; x < at.width; ++x) {
+            const int reg = px[std::size_t(y) * at.width + x];
+            ASSERT_GE(reg, 0) << "an unpainted pixel";
+            ASSERT_LT(std::size_t(reg), palette.size());
+            const uint32_t rgb = palette[std::size_t(reg)];
+            if (rgb == 0) continue;
+            ++lit;
+            EXPECT_LE(std::abs(x - 321 * at.width / 640), 1) << x;
+            EXPECT_LE(std::abs(y - 241 * at.height / 480), 1) << y;
+            for (int c = 0; c < 3; ++c) light[c] += (rgb >> (16 - 8 * c)) & 0xFF;
+        }
+    EXPECT_GE(lit, 1);
+    for (int c = 0; c < 3; ++c) {
+        const double expected = ((star >> (16 - 8 * c)) & 0xFF) * share;
+        EXPECT_NEAR(light[c], expected, 3.0 * lit + 1) << "channel " << c;
+    }
 }
 
 TEST_F(Picture, AStarKeepsALitCellInEverySymbolMode) {

@@ -1,12 +1,10 @@
-// The chart wheel: its PNG, the aspect lines it draws, crowded rings, and the file it writes.
+// The chart wheel: its PNG, the aspect lines it draws and crowded rings.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,8 +18,6 @@
 #include "gfx/wheel.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Chart A (and B) from the position record of a Julian date, with the grid of the two.
 struct Charts {
@@ -234,31 +230,6 @@ TEST(WheelLayout, BiWheelAspectCircleIsAtLeastTwoFifths) {
         const gfx::Wheel one = wheel(size, c, false);
         EXPECT_GE(one.aspect_radius / one.radius, 0.40) << size;
     }
-}
-
-TEST(WheelFile, IsReplacedWholeOrNotAtAll) {
-    const fs::path dir = fs::temp_directory_path() / ("skyvane-wheel-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "a-directory");
-    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
-    std::string why;
-
-    ASSERT_TRUE(gfx::write_file_replacing((dir / "wheel.png").string(), bytes, &why)) << why;
-    std::ifstream in(dir / "wheel.png", std::ios::binary);
-    const std::vector<uint8_t> back((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(back, bytes);
-
-    // A missing folder, and a name that is a folder: a reason, and nothing left behind.
-    for (const fs::path& bad : {dir / "missing" / "wheel.png", dir / "a-directory"}) {
-        why.clear();
-        EXPECT_FALSE(gfx::write_file_replacing(bad.string(), bytes, &why)) << bad;
-        EXPECT_FALSE(why.empty());
-    }
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"a-directory", "wheel.png"}));
-    EXPECT_TRUE(fs::is_empty(dir / "a-directory"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

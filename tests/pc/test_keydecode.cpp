@@ -276,7 +276,9 @@ TEST(TerminalReplies, TableOfAnswers) {
         {"sizes", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62c", {true, false, false, 800, 500, 10, 20}, ""},
         {"keys typed among them", "ab\x1b[6;18;9tq\x1b[?63;4c\r", {true, true, false, 0, 0, 9, 18}, "abq\r"},
         {"key sequences among them", "\x1b[A\x1b[?62c\x1b[15~\x1b", {true, false, false, 0, 0, 0, 0}, "\x1b[A\x1b[15~\x1b"},
-        {"another size report", "\x1b[8;25;80t", {}, "\x1b[8;25;80t"},
+        {"another size report", "\x1b[8;25;80t", {}, ""},
+        {"sixel registers", "\x1b[?1;0;1024S\x1b[?63;4c", {true, true, false, 0, 0, 0, 0, 1024}, ""},
+        {"kitty among keys", "x\x1b_Gi=31;OK\x1b\\y\x1b[?62c", {true, false, true, 0, 0, 0, 0}, "xy"},
         {"cut short", "\x1b[4;500;8", {false, false, false, 0, 0, 0, 0}, "\x1b[4;500;8"},
         {"no attributes yet", "\x1b[6;20;10t", {false, false, false, 0, 0, 10, 20}, ""},
     };
@@ -290,16 +292,57 @@ TEST(TerminalReplies, TableOfAnswers) {
         EXPECT_EQ(got.text_h, r.report.text_h) << r.what;
         EXPECT_EQ(got.cell_w, r.report.cell_w) << r.what;
         EXPECT_EQ(got.cell_h, r.report.cell_h) << r.what;
-        EXPECT_EQ(pc::without_terminal_replies(r.bytes), r.rest) << r.what;
+        EXPECT_EQ(got.sixel_registers, r.report.sixel_registers) << r.what;
+        // One input path: the decoder gives exactly the keys of what is left.
+        EXPECT_EQ(show(decode(r.bytes)), show(decode(r.rest))) << r.what;
     }
 }
 
-// The replies are no keys: should one arrive late, on the text screen, it is dropped.
+// The replies are no keys: should one arrive late, on the text screen, it is dropped, and the
+// decoder hands it over whole, with the keys typed around it decoded as ever.
 TEST(TerminalReplies, ALateReplyIsNoKey) {
     for (const std::string late :
-         {"\x1b[?63;1;2;4;6;9;15;22c", "\x1b[6;20;10t", "\x1b[4;500;800t"}) {
-        EXPECT_EQ(show(decode(late)), "") << late.substr(1);
+         {"\x1b[?63;1;2;4;6;9;15;22c", "\x1b[>41;380;0c", "\x1b[6;20;10t", "\x1b[4;500;800t",
+          "\x1b[8;25;80t", "\x1b[?1;0;256S", "\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=31;EINVAL:bad\x1b\\",
+          "\x1bP1$r0m\x1b\\", "\x1bP>|xterm(380)\x1b\\", "\x1b]11;rgb:0000/0000/0000\x07",
+          "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"}) {
+        KeyDecoder d;
+        std::vector<BiosKey> keys;
+        d.feed("a" + late + "b", 0, keys);
+        d.tick(kLater, keys);
+        EXPECT_EQ(show(keys), "(97,1E)(98,30)") << late.substr(1);
+        EXPECT_EQ(d.take_replies(), std::vector<std::string>{late}) << late.substr(1);
+        EXPECT_TRUE(d.take_replies().empty());
     }
+}
+
+// A reply split over reads waits for its end, much longer than the escape delay; one cut off
+// for good is dropped, never typed.
+TEST(TerminalReplies, ASplitReplyIsAssembled) {
+    KeyDecoder d;
+    std::vector<BiosKey> keys;
+    d.feed("\x1b_Gi=3", 0, keys);
+    d.tick(KeyDecoder::kEscapeDelayMs * 2, keys);
+    d.feed("1;OK\x1b", KeyDecoder::kEscapeDelayMs * 3, keys);
+    d.feed("\\", KeyDecoder::kEscapeDelayMs * 4, keys);
+    EXPECT_EQ(show(keys), "");
+    EXPECT_EQ(d.take_replies(), std::vector<std::string>{"\x1b_Gi=31;OK\x1b\\"});
+    d.feed("\x1bP1$r0", 0, keys);
+    d.tick(KeyDecoder::kStringDelayMs + 1, keys);
+    d.feed("q", KeyDecoder::kStringDelayMs + 2, keys);
+    EXPECT_EQ(show(keys), "(113,10)");
+    EXPECT_TRUE(d.take_replies().empty());
+}
+
+// The keys that begin like a reply string stay keys: Alt with '_', 'P' or ']' alone, or
+// followed by what no reply begins with.
+TEST(TerminalReplies, AltKeysThatBeginLikeAReplyStayKeys) {
+    const Case cases[] = {
+        {"Alt-P", "\x1bP", {{0, 0x19}}}, {"Alt-P then x", "\x1bPx", {{0, 0x19}, {'x', 0x2D}}},
+        {"Alt-_", "\x1b_", {{0, 0x0C}}}, {"Alt-_ then a", "\x1b_a", {{0, 0x0C}, {'a', 0x1E}}},
+        {"Alt-]", "\x1b]", {{0, 0x1B}}}, {"Esc then Alt-P", "\x1b\x1bP", {{27, 0x01}, {0, 0x19}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(show(decode(c.bytes)), show(c.keys)) << c.what;
 }
 
 }  // namespace

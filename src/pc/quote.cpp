@@ -1,6 +1,9 @@
-#include "cli/quote.h"
+#include "pc/quote.h"
 
-namespace cli {
+#include <algorithm>
+#include <iterator>
+
+namespace pc {
 
 namespace {
 
@@ -12,12 +15,41 @@ void append_escape(std::string& out, unsigned char byte) {
     out += kHex[byte & 0xf];
 }
 
+// Unicode 14's format characters (category Cf) with U+2028 and U+2029, which are not but break
+// a line as well: ranges of code points, first and last.
+struct Range {
+    char32_t first, last;
+};
+constexpr Range kFormatCharacters[] = {
+    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
+    {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool is_format_character(char32_t cp) {
+    const Range* r = std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters),
+                                      cp, [](char32_t c, const Range& x) { return c < x.first; });
+    return r != std::begin(kFormatCharacters) && cp <= std::prev(r)->last;
+}
+
+// \u202e, or \U000e0001 beyond the first plane.
+std::string code_point_escape(char32_t cp) {
+    const int digits = cp > 0xffff ? 8 : 4;
+    std::string out = digits == 8 ? "\\U" : "\\u";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xf];
+    return out;
+}
+
 // The length of the well-formed UTF-8 sequence at the start of s, or 0 when the bytes there
-// are not one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short).
-std::size_t utf8_length(std::string_view s) {
+// are not one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short);
+// cp receives the code point.
+std::size_t utf8_length(std::string_view s, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[0]);
     std::size_t n = 0;
-    char32_t cp = 0;
+    cp = b0;
     if (b0 < 0x80) return 1;
     if (b0 >= 0xc2 && b0 <= 0xdf) {
         n = 2, cp = b0 & 0x1f;
@@ -53,10 +85,16 @@ bool append_shown(std::string& out, std::string_view text, bool escape_backslash
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t n = utf8_length(text.substr(i));
+        char32_t cp = 0;
+        const std::size_t n = utf8_length(text.substr(i), cp);
         std::string_view seq = text.substr(i, n ? n : 1);
         const bool control = n == 0 || byte < 0x20 || byte == 0x7f || is_c1(seq);
-        if (control || (escape_backslash && byte == '\\')) {
+        if (n > 1 && is_format_character(cp)) {
+            const std::string escape = code_point_escape(cp);
+            if (chars + escape.size() > max_chars) return false;
+            out += escape;
+            chars += escape.size();
+        } else if (control || (escape_backslash && byte == '\\')) {
             if (chars + 4 * seq.size() > max_chars) return false;
             for (char c : seq) append_escape(out, static_cast<unsigned char>(c));
             chars += 4 * seq.size();
@@ -88,4 +126,4 @@ std::string one_line(std::string_view message) {
     return out;
 }
 
-}  // namespace cli
+}  // namespace pc

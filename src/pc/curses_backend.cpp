@@ -1,14 +1,10 @@
 // The terminal backend: video memory shown through ncursesw, keys read from the terminal and
 // decoded into PC keyboard pairs, and a terminal that is always given back as it was found.
 //
-// The terminal is held in one of two ways: by curses for the text screen, or for pictures (the
-// graphic screens and the start-up questions to the terminal): alternate screen, cursor
-// hidden, no echo, keys read and dropped. Signals that end the program, and Ctrl-Z, give it
-// back from either; a flag the handlers read is raised before the terminal is first changed
-// and lowered only once it is back as it was.
-#include <fcntl.h>
+// The terminal is held by curses for the text screen or for pictures (hold.h). On a picture
+// screen what is typed is dropped, but for the key a picture waits for (read_picture_key);
+// the terminal's replies are read from the same input whenever they come.
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,11 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "pc/backend.h"
+#include "pc/hold.h"
 #include "pc/keydecode.h"
 #include "pc/pc.h"
 
@@ -35,140 +32,22 @@
 
 namespace pc {
 
-void write_terminal(const char* p, std::size_t left) {
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the terminal went away; nothing sensible is left to do with the bytes
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
-}
-
 namespace {
+
+using namespace detail;
 
 // What a picture screen takes and gives back. The same for every terminal the pictures are
 // written for (they speak these sequences themselves).
 constexpr char kPixelsEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char kPixelsLeave[] = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
-
-// The kitty graphics query draws nothing where it is understood; the Linux console does not
-// know the string it comes in and would print its text, so it is not asked there.
-constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-// The other questions of terminal_report(), Device Attributes last: nearly every terminal
-// answers it, so its reply marks the end of the others'.
-constexpr char kQueries[] =
-    "\x1b[14t"  // text area in pixels
-    "\x1b[16t"  // one cell in pixels
-    "\x1b[c";   // Primary Device Attributes
+// How long the start-up questions wait for Device Attributes, the reply that ends them.
 constexpr int kQueryDeadlineMs = 100;
-
-// ---- State the signal handlers may touch ---------------------------------------------------
-volatile sig_atomic_t g_signal = 0;  // a signal to act on in the main flow
-volatile sig_atomic_t g_cont = 0;    // continued after a stop we did not ask for
-volatile sig_atomic_t g_winch = 0;   // the terminal changed size
-volatile sig_atomic_t g_held = 0;    // the terminal is not as we found it
-int g_pipe[2] = {-1, -1};            // wakes poll() when a signal arrives
-constexpr int kTty = STDIN_FILENO;   // the terminal whose modes we change
-struct termios g_orig_modes;         // its modes as we found them
-volatile sig_atomic_t g_have_orig = 0;
-// What gives the screen back, written by a crashing process: no allocation, no curses.
-char g_restore_seq[256];
-size_t g_restore_len = 0;
-
-void wake() {
-    if (g_pipe[1] >= 0) {
-        const char c = 'x';
-        [[maybe_unused]] ssize_t n = write(g_pipe[1], &c, 1);
-    }
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = flags;
-    sigaction(sig, &sa, nullptr);
-}
-
-void on_signal(int sig) {
-    if (!g_held) {
-        // Nothing of ours to undo: the signal's own action, at once.
-        // (A stop takes effect when the handler returns; SIGCONT puts the handler back.)
-        signal(sig, SIG_DFL);
-        raise(sig);
-        return;
-    }
-    // Acted on in the main flow at its next pause; an end outranks a stop.
-    if (g_signal == 0 || sig != SIGTSTP) g_signal = sig;
-    wake();
-}
-
-void on_cont(int) {
-    install(SIGTSTP, on_signal, 0);
-    g_cont = 1;
-    wake();
-}
-
-void on_winch(int) {
-    g_winch = 1;
-    wake();
-}
-
-void emergency_restore() {
-    if (!g_held) return;
-    g_held = 0;
-    if (g_restore_len > 0) {
-        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, g_restore_seq, g_restore_len);
-    }
-    if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
-}
-
-void on_fatal_signal(int sig) {
-    emergency_restore();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-// The signals that end the program and the one that stops it.
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-void unblock(int sig) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-uint64_t monotonic_ms() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
-}
 
 // A terminfo string, or null when the terminal lacks it.
 const char* capability(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return nullptr;
     return s;
-}
-
-void set_restore(const char* s) {
-    g_restore_len = 0;
-    const size_t n = std::min(std::strlen(s), sizeof g_restore_seq);
-    std::memcpy(g_restore_seq, s, n);
-    g_restore_len = n;
-}
-
-void append_restore(const char* s) {
-    if (!s) return;
-    const size_t n = std::strlen(s);
-    if (g_restore_len + n >= sizeof g_restore_seq) return;
-    std::memcpy(g_restore_seq + g_restore_len, s, n);
-    g_restore_len += n;
 }
 
 std::string console_bytes(const std::string& bytes) {
@@ -190,18 +69,6 @@ void ensure_utf8_locale() {
     std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     if (cs == nullptr || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// The modes of a picture screen: keys are read (and dropped) one by one, not echoed; the
-// terminal's interrupt, quit and suspend keys keep working.
-struct termios picture_modes() {
-    struct termios t = g_orig_modes;
-    t.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);
-    t.c_lflag |= ISIG;
-    t.c_iflag &= ~tcflag_t(IXON | ICRNL);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return t;
 }
 
 // The text screen's modes on top of curses' cbreak and noecho: Ctrl-S and Ctrl-Q reach the
@@ -267,9 +134,14 @@ class TerminalBackend final : public detail::Backend {
         if (wait_readable(t)) read_input();
         act_on_signal();
         if (g_winch && hold_ == Hold::curses) present();
+        if (g_winch && hold_ == Hold::pictures && redraw_) {
+            // The picture is fitted to the terminal's new size.
+            g_winch = 0;
+            redraw_();
+        }
         std::vector<BiosKey> keys;
         decoder_.tick(now_ms(), keys);
-        queue(keys);
+        deliver(keys);
     }
 
     void bell() override {
@@ -305,6 +177,17 @@ class TerminalBackend final : public detail::Backend {
         // meanwhile is echoed; what was typed is dropped then.
     }
 
+    BiosKey picture_key() override {
+        act_on_signal();
+        picture_keys_.clear();
+        want_picture_key_ = true;
+        while (picture_keys_.empty()) wait_input(-1);
+        want_picture_key_ = false;
+        const BiosKey k = picture_keys_.front();
+        picture_keys_.clear();
+        return k;
+    }
+
     TerminalReport report() override {
         if (!asked_) {
             asked_ = true;
@@ -327,21 +210,11 @@ class TerminalBackend final : public detail::Backend {
   private:
     enum class Hold { none, pictures, curses };
 
-    // Everything before the terminal is changed: its modes as found, and the flag.
-    void begin_hold(const char* restore) {
-        if (!g_have_orig && tcgetattr(kTty, &g_orig_modes) == 0) g_have_orig = 1;
-        set_restore(restore);
-        g_held = 1;
-    }
-
     void hold_pictures() {
         if (hold_ == Hold::pictures) return;
         if (hold_ == Hold::curses) stop_curses();
         begin_hold(kPixelsLeave);
-        if (g_have_orig) {
-            const struct termios t = picture_modes();
-            tcsetattr(kTty, TCSANOW, &t);
-        }
+        picture_modes();
         std::fflush(stdout);
         write_terminal(kPixelsEnter, sizeof kPixelsEnter - 1);
         hold_ = Hold::pictures;
@@ -350,9 +223,9 @@ class TerminalBackend final : public detail::Backend {
 
     void leave_pictures() {
         write_terminal(kPixelsLeave, sizeof kPixelsLeave - 1);
-        if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
+        restore_modes();
         hold_ = Hold::none;
-        g_held = 0;
+        end_hold();
     }
 
     void give_back() {
@@ -372,7 +245,7 @@ class TerminalBackend final : public detail::Backend {
         if (from_pictures) {
             // Curses takes the modes it finds as the user's: give it those. Keys typed on the
             // graphic screen go with them.
-            if (g_have_orig) tcsetattr(kTty, TCSANOW, &g_orig_modes);
+            restore_modes();
             tcflush(kTty, TCIFLUSH);
             decoder_.reset();
         }
@@ -383,7 +256,7 @@ class TerminalBackend final : public detail::Backend {
                 std::fprintf(stderr, "skyvane: cannot drive this terminal (TERM=%s)\n",
                              std::getenv("TERM") ? std::getenv("TERM") : "");
                 if (from_pictures) write_terminal(kPixelsLeave, sizeof kPixelsLeave - 1);
-                g_held = 0;
+                end_hold();
                 hold_ = Hold::none;
                 no_terminal_ = true;
                 return false;
@@ -429,7 +302,7 @@ class TerminalBackend final : public detail::Backend {
         endwin();
         std::fflush(stdout);
         hold_ = Hold::none;
-        g_held = 0;
+        end_hold();
     }
 
     // Ctrl-Z or a stop signal: the terminal goes back to the shell, and is taken again, with
@@ -438,12 +311,7 @@ class TerminalBackend final : public detail::Backend {
         const Hold was = hold_;
         give_back();
         std::fflush(stdout);
-        signal(SIGTSTP, SIG_DFL);
-        unblock(SIGTSTP);
-        raise(SIGTSTP);
-        // Here again after fg.
-        install(SIGTSTP, on_signal, 0);
-        g_cont = 0;
+        stop_here();
         take_again(was);
     }
 
@@ -593,19 +461,6 @@ class TerminalBackend final : public detail::Backend {
         move(oy_ + (visible ? cs.row : 0), ox_ + (visible ? cs.col : 0));
     }
 
-    // Waits for the terminal or a signal; true when the terminal has something to read.
-    bool wait_readable(int timeout_ms) {
-        struct pollfd fds[2] = {{kTty, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
-        const int n = poll(fds, g_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-        if (n <= 0) return false;
-        if (g_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-            char buf[64];
-            while (read(g_pipe[0], buf, sizeof buf) > 0) {
-            }
-        }
-        return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-    }
-
     // The bytes waiting on the terminal, or empty; a terminal that went away ends the program
     // as a hang-up would.
     std::string read_bytes() {
@@ -618,13 +473,24 @@ class TerminalBackend final : public detail::Backend {
         return n < 0 ? std::string() : std::string(buf, std::size_t(n));
     }
 
+    // Replies count whenever they come (a late one still tells what the terminal can do);
+    // keys go where they are wanted.
     void read_input() {
         const std::string bytes = read_bytes();
-        // Keys typed on a picture screen go nowhere.
-        if (hold_ != Hold::curses && hold_ != Hold::none) return;
         std::vector<BiosKey> keys;
         decoder_.feed(bytes, now_ms(), keys);
-        queue(keys);
+        for (const std::string& reply : decoder_.take_replies()) detail::read_reply(reply, report_);
+        deliver(keys);
+    }
+
+    // Keys typed on a picture screen go nowhere, but for the one a picture waits for.
+    void deliver(const std::vector<BiosKey>& keys) {
+        if (want_picture_key_) {
+            picture_keys_.insert(picture_keys_.end(), keys.begin(), keys.end());
+            return;
+        }
+        if (hold_ == Hold::pictures) return;
+        for (const BiosKey& k : keys) detail::machine().keys.push_back(k);
     }
 
     // Asks once, on the picture screen, within one short deadline; every byte that comes back
@@ -632,24 +498,14 @@ class TerminalBackend final : public detail::Backend {
     void ask_terminal() {
         if (!isatty(STDOUT_FILENO) || !isatty(kTty)) return;
         hold_pictures();
-        const char* term = std::getenv("TERM");
-        const bool console = term && std::strncmp(term, "linux", 5) == 0;
-        std::string ask = console ? "" : kKittyQuery;
-        ask += kQueries;
+        const std::string ask = detail::terminal_queries(std::getenv("TERM"));
         write_terminal(ask.data(), ask.size());
-        std::string replies;
         const uint64_t end = now_ms() + kQueryDeadlineMs;
-        for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+        for (uint64_t now = now_ms(); now < end && !report_.answered; now = now_ms()) {
             act_on_signal();
-            if (wait_readable(int(end - now))) replies += read_bytes();
-            report_ = parse_terminal_replies(replies);
-            if (report_.answered) break;
+            if (wait_readable(int(end - now))) read_input();
         }
         act_on_signal();
-    }
-
-    static void queue(const std::vector<BiosKey>& keys) {
-        for (const BiosKey& k : keys) detail::machine().keys.push_back(k);
     }
 
     // A signal from outside: Ctrl-Z stops, anything else gives the terminal back and ends the
@@ -672,15 +528,7 @@ class TerminalBackend final : public detail::Backend {
         const bool pictures = hold_ != Hold::curses;
         shutdown();
         if (pictures) std::exit(128 + sig);
-        signal(sig, SIG_DFL);
-        unblock(sig);
-        raise(sig);
-        _exit(128 + sig);
-    }
-
-    static void install_fatal_handlers() {
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-            install(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+        end_by(sig);
     }
 
     SCREEN* scr_ = nullptr;
@@ -696,7 +544,7 @@ class TerminalBackend final : public detail::Backend {
     int oy_ = 0;
     int cursor_shape_ = -1;
     bool cursor_styled_ = false;
-    std::string style_out_;  // the terminal's cursor style was changed: reset it at the end
+    std::string style_out_;  // a cursor style to write once curses has flushed its output
     const char* cursor_style_ = nullptr;
     const char* cursor_reset_ = nullptr;
     uint64_t start_ms_;
@@ -705,161 +553,19 @@ class TerminalBackend final : public detail::Backend {
     std::string pending_;
     bool asked_ = false;
     TerminalReport report_;
+    bool want_picture_key_ = false;
+    std::deque<BiosKey> picture_keys_;
 };
 
-void at_exit_restore() {
-    pc::shutdown();
-}
-
-void on_terminate() {
-    pc::shutdown();
-    std::abort();
-}
-
-// Numbers separated by ';' from position `at` up to the final byte; false if anything else.
-bool numbers(std::string_view s, std::vector<int>& out) {
-    out.clear();
-    int v = 0;
-    bool any = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') {
-            v = std::min(v * 10 + (c - '0'), 99999);
-            any = true;
-        } else if (c == ';') {
-            out.push_back(any ? v : 0);
-            v = 0;
-            any = false;
-        } else {
-            return false;
-        }
-    }
-    out.push_back(any ? v : 0);
-    return true;
-}
-
-// The next whole reply to one of terminal_report()'s questions in bytes from `at` on: where it
-// begins and ends, with what it says added to r. False when no whole reply is left.
-bool next_reply(std::string_view bytes, std::size_t& at, std::size_t& begin, TerminalReport& r) {
-    std::vector<int> p;
-    for (std::size_t i = bytes.find('\x1b', at);
-         i != std::string_view::npos && i + 1 < bytes.size(); i = bytes.find('\x1b', i + 1)) {
-        if (bytes[i + 1] == '_') {
-            // Kitty graphics: Esc _ G i=31 ; OK Esc backslash
-            const std::size_t end = bytes.find("\x1b\\", i + 2);
-            if (end == std::string_view::npos) return false;
-            const std::string_view body = bytes.substr(i + 2, end - i - 2);
-            if (body.substr(0, 1) != "G") continue;
-            if (body.find("i=31") != std::string_view::npos &&
-                body.find(";OK") != std::string_view::npos)
-                r.kitty = true;
-            begin = i;
-            at = end + 2;
-            return true;
-        }
-        if (bytes[i + 1] != '[') continue;
-        std::size_t j = i + 2;
-        const bool priv = j < bytes.size() && bytes[j] == '?';
-        if (priv) ++j;
-        std::size_t k = j;
-        while (k < bytes.size() && ((bytes[k] >= '0' && bytes[k] <= '9') || bytes[k] == ';')) ++k;
-        if (k >= bytes.size()) return false;
-        if (!numbers(bytes.substr(j, k - j), p)) continue;
-        if (priv && bytes[k] == 'c') {
-            r.answered = true;
-            // The first number is the terminal's class; the rest are what it can do.
-            r.sixel = std::find(p.begin() + 1, p.end(), 4) != p.end();
-        } else if (!priv && bytes[k] == 't' && p.size() == 3 && (p[0] == 4 || p[0] == 6)) {
-            (p[0] == 4 ? r.text_h : r.cell_h) = p[1];
-            (p[0] == 4 ? r.text_w : r.cell_w) = p[2];
-        } else {
-            continue;  // a key, or another terminal's report: not ours
-        }
-        begin = i;
-        at = k + 1;
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-TerminalReport parse_terminal_replies(std::string_view bytes) {
-    TerminalReport r;
-    std::size_t at = 0, begin = 0;
-    while (next_reply(bytes, at, begin, r)) {
-    }
-    return r;
-}
-
-std::string without_terminal_replies(std::string_view bytes) {
-    TerminalReport r;
-    std::string rest;
-    std::size_t at = 0, begin = 0, kept = 0;
-    while (next_reply(bytes, at, begin, r)) {
-        rest.append(bytes.substr(kept, begin - kept));
-        kept = at;
-    }
-    rest.append(bytes.substr(kept));
-    return rest;
-}
 
 namespace detail {
 
 std::unique_ptr<Backend> make_terminal_backend() {
-    static bool once = false;
-    if (!once) {
-        once = true;
-        if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
-        for (int sig : kEndSignals) install(sig, on_signal, 0);
-        install(SIGTSTP, on_signal, 0);
-        install(SIGCONT, on_cont, SA_RESTART);
-        install(SIGWINCH, on_winch, SA_RESTART);
-        std::atexit(at_exit_restore);
-        std::set_terminate(on_terminate);
-    }
+    install_signal_handlers(pc::shutdown);
     return std::make_unique<TerminalBackend>();
 }
 
 }  // namespace detail
-
-namespace {
-
-std::string output_problem() {
-    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "TERM is not set";
-    if (std::strcmp(term, "dumb") == 0) return "the terminal (TERM=dumb) cannot show a screen";
-    int colours = 0;
-    if (!detail::terminfo_colours(term, &colours))
-        return std::string("TERM=") + term + " is not a terminal type known here";
-    if (colours < kMinColours)
-        return std::string("the terminal (TERM=") + term + ") shows " +
-               std::to_string(std::max(colours, 2)) + " colours; at least " +
-               std::to_string(kMinColours) + " are needed";
-    return {};
-}
-
-}  // namespace
-
-std::string terminal_problem() {
-    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
-    return output_problem();
-}
-
-bool stdout_is_colour_terminal() {
-    return output_problem().empty();
-}
-
-TermSize terminal_size() {
-    TermSize s;
-    struct winsize ws;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
-        s.cols = ws.ws_col;
-        s.rows = ws.ws_row;
-        s.xpixels = ws.ws_xpixel;
-        s.ypixels = ws.ws_ypixel;
-    }
-    return s;
-}
 
 }  // namespace pc
