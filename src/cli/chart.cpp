@@ -10,6 +10,7 @@
 #include "astro/aspects.h"
 #include "astro/ephemtable.h"
 #include "astro/globals.h"
+#include "astro/houses.h"
 #include "astro/planets.h"
 #include "astro/start.h"
 #include "astro/zodiac.h"
@@ -30,7 +31,7 @@ struct ChartArgs {
     StartOptions a_start, b_start;
     PlaceOptions a_place, b_place;
     // The orbs of the program's aspect form.
-    std::string png, pdf, svg, theme, size = std::to_string(gfx::kWheelDefaultSize),
+    std::string png, pdf, svg, theme, houses = "placidus", size = std::to_string(gfx::kWheelDefaultSize),
                                       sunorb = "5", plnorb = "3";
     bool show = false;
 };
@@ -64,15 +65,24 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     astro::sunorb = parse_real("--sunorb", c.sunorb, 0, astro::kMaxOrb);
     astro::plnorb = parse_real("--plnorb", c.plnorb, 0, astro::kMaxOrb);
 
+    std::optional<astro::HouseSystem> houses;
+    if (c.houses != "none") {
+        houses = astro::parse_house_system(c.houses);
+        if (!houses)
+            throw InputError("--houses: " + quote_value(c.houses) +
+                             " is not a house system (placidus, koch, equal, whole-sign, ... or "
+                             "none)");
+    }
+
     astro::reset_start_globals();
     compute_chart(a_start, a_place);
     astro::fillplanetsA();
-    const gfx::WheelChart a = gfx::wheel_chart_A(title_of(a_start));
+    const gfx::WheelChart a = gfx::wheel_chart_A(title_of(a_start), houses);
     std::optional<gfx::WheelChart> b;
     if (two) {
         compute_chart(b_start, b_place);
         astro::fillplanetsB();
-        b = gfx::wheel_chart_B(title_of(b_start));
+        b = gfx::wheel_chart_B(title_of(b_start), houses);
     } else {
         // One chart's aspects are those of the chart with itself.
         astro::fillplanetsB();
@@ -153,6 +163,9 @@ Command add_chart(CLI::App& app) {
         ->type_name("FILE");
     chart->add_option("--theme", c->theme,
                       "light, dark or pc (default light in files, dark on screen)")
+        ->type_name("NAME");
+    chart->add_option("--houses", c->houses,
+                      "House system of chart A, or none (default placidus)")
         ->type_name("NAME");
     chart->add_flag("--show", c->show, "Show the wheel in the terminal and wait for a key");
     chart->add_option("--size", c->size, "Width and height in pixels, 200 to 4000 (default 640)")

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "astro/aspects.h"
+#include "astro/houses.h"
 #include "astro/names.h"
 #include "astro/wheel_layout.h"
 #include "gfx/drawing.h"
@@ -61,15 +62,17 @@ struct WheelChart {
     std::array<bool, astro::kPointCount> retro{};
     std::string title;  // the chart's instant, as the aspect screen writes it
     std::string place;  // "40°43′N 74°00′W"
-    // The twelve cusps from the first, with the house system's name; none: no houses drawn.
-    std::optional<std::array<double, 12>> cusps;
-    std::string houses;
+    // The house cusps; none: no houses drawn.
+    std::optional<astro::HouseCusps> houses;
 };
 
-// Chart A or chart B as filled last (fillplanetsA or B), with the retrograde marks of the
-// position record, which must still be that chart's, and the place globals.
-WheelChart wheel_chart_A(std::string title);
-WheelChart wheel_chart_B(std::string title);
+// Chart A or chart B as filled last (fillplanetsA or B), with the retrograde marks and the
+// house cusps of the position record, which must still be that chart's, and the place globals.
+inline constexpr astro::HouseSystem kDefaultHouses = astro::HouseSystem::placidus;
+WheelChart wheel_chart_A(std::string title,
+                         std::optional<astro::HouseSystem> houses = kDefaultHouses);
+WheelChart wheel_chart_B(std::string title,
+                         std::optional<astro::HouseSystem> houses = kDefaultHouses);
 
 struct WheelOptions {
     int size = kWheelDefaultSize;  // the wheel's square; the panel widens the picture

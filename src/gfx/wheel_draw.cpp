@@ -341,7 +341,13 @@ void Builder::header(double line) {
         left.push_back(a_.title);
         left.push_back(a_.place);
     }
-    const std::string right = a_.cusps ? a_.houses + " houses" : "";
+    std::string right;
+    if (a_.houses) {
+        right = std::string(astro::house_system_name(a_.houses->used)) + " houses";
+        if (a_.houses->used != a_.houses->asked)
+            right += std::string(" (") + astro::house_system_name(a_.houses->asked) +
+                     " undefined here)";
+    }
     draw::Group& g = group("header");
     const double margin = 0.6 * line;
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -405,8 +411,8 @@ void Builder::houses(double inner_edge, double ring_outer, double aspect) {
         axes.items.push_back(
             segment(f_.at(t + 180, aspect), f_.at(t + 180, inner_edge), th_.angle, axis_w));
     }
-    if (!a_.cusps) return;
-    const std::array<double, 12>& cusp = *a_.cusps;
+    if (!a_.houses) return;
+    const std::array<double, 12>& cusp = a_.houses->cusp;
     std::vector<double> mids, halves;
     const double number_size = 0.55 * (ring_outer - aspect);
     for (int h = 0; h < 12; ++h) {
@@ -568,12 +574,14 @@ std::string place_coordinate(int deg, int min, char positive, char negative) {
     return buf;
 }
 
-WheelChart chart_from(const double (&points)[astro::kPointCount], std::string title) {
+WheelChart chart_from(const double (&points)[astro::kPointCount], std::string title,
+                      std::optional<astro::HouseSystem> houses) {
     WheelChart c;
     for (int i = 0; i < astro::kPointCount; ++i) c.points[std::size_t(i)] = points[i];
     for (int i = 0; i < astro::kBodyCount; ++i)
         c.retro[std::size_t(i)] = astro::kRetro[i] && *astro::kRetro[i];
     c.title = std::move(title);
+    if (houses) c.houses = astro::record_house_cusps(*houses);
     const astro::Place p = astro::current_place();
     c.place = place_coordinate(p.LATDEG, p.LATMIN, 'N', 'S') + " " +
               place_coordinate(p.LONGDEG, p.LONGMIN, 'W', 'E');
@@ -589,11 +597,11 @@ std::optional<WheelTheme> parse_wheel_theme(std::string_view name) {
     return std::nullopt;
 }
 
-WheelChart wheel_chart_A(std::string title) {
-    return chart_from(astro::chartA, std::move(title));
+WheelChart wheel_chart_A(std::string title, std::optional<astro::HouseSystem> houses) {
+    return chart_from(astro::chartA, std::move(title), houses);
 }
-WheelChart wheel_chart_B(std::string title) {
-    return chart_from(astro::chartB, std::move(title));
+WheelChart wheel_chart_B(std::string title, std::optional<astro::HouseSystem> houses) {
+    return chart_from(astro::chartB, std::move(title), houses);
 }
 
 Wheel draw_wheel(const WheelOptions& options, const WheelChart& a, const WheelChart* b) {
