@@ -67,7 +67,8 @@ double baseline_seconds() {
         double jd = 2432977.54583;
         const auto start = std::chrono::steady_clock::now();
         constexpr int kRuns = 2000;
-        for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(one_wheel(jd += 37.1, true, 0, kNone, 0));
+        for (int i = 0; i < kRuns; ++i)
+            benchmark::DoNotOptimize(one_wheel(jd += 37.1, true, 0, kNone, 0));
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         return spent.count() / kRuns;
     }();

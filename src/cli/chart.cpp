@@ -31,8 +31,9 @@ struct ChartArgs {
     StartOptions a_start, b_start;
     PlaceOptions a_place, b_place;
     // The orbs of the program's aspect form.
-    std::string png, pdf, svg, theme, houses = "placidus", size = std::to_string(gfx::kWheelDefaultSize),
-                                      sunorb = "5", plnorb = "3";
+    std::string png, pdf, svg, theme, houses = "placidus",
+                                      size = std::to_string(gfx::kWheelDefaultSize), sunorb = "5",
+                                      plnorb = "3";
     bool show = false;
 };
 
@@ -109,8 +110,7 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
         look.theme = *t;
     }
     const gfx::Wheel wheel = gfx::draw_wheel(look, a, b ? &*b : nullptr);
-    auto write = [&](const std::string& path, const std::vector<uint8_t>& bytes,
-                     const char* what) {
+    auto write = [&](const std::string& path, const std::vector<uint8_t>& bytes, const char* what) {
         if (path.empty()) return;
         if (bytes.empty())
             throw SystemError(std::string("cannot write the wheel: the ") + what +
@@ -143,7 +143,8 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
 Command add_chart(CLI::App& app) {
     auto c = std::make_shared<ChartArgs>();
     CLI::App* chart = app.add_subcommand(
-        "chart", "The chart wheel of one instant, or of two as a bi-wheel, as a picture or on screen.");
+        "chart",
+        "The chart wheel of one instant, or of two as a bi-wheel, as a picture or on screen.");
     chart->option_defaults()->group("Chart A (default: now)");
     add_start_options(chart, c->a_start);
     add_place_options(chart, c->a_place);
@@ -161,11 +162,11 @@ Command add_chart(CLI::App& app) {
         ->type_name("FILE");
     chart->add_option("--svg", c->svg, "Write the wheel as SVG to FILE (- for standard output)")
         ->type_name("FILE");
-    chart->add_option("--theme", c->theme,
-                      "light, dark or pc (default light in files, dark on screen)")
+    chart
+        ->add_option("--theme", c->theme,
+                     "light, dark or pc (default light in files, dark on screen)")
         ->type_name("NAME");
-    chart->add_option("--houses", c->houses,
-                      "House system of chart A, or none (default placidus)")
+    chart->add_option("--houses", c->houses, "House system of chart A, or none (default placidus)")
         ->type_name("NAME");
     chart->add_flag("--show", c->show, "Show the wheel in the terminal and wait for a key");
     chart->add_option("--size", c->size, "Width and height in pixels, 200 to 4000 (default 640)")

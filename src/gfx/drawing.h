@@ -80,8 +80,7 @@ std::vector<uint32_t> render_pixels(const Drawing& d);
 // the encoder failed. The same drawing always gives the same bytes.
 inline constexpr int kPngLevel = 1;
 std::vector<uint8_t> render_png(const Drawing& d, int level = kPngLevel);
-std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>& pixels,
-                             int level);
+std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>& pixels, int level);
 // A one-page PDF, a pixel to a point; the same drawing always gives the same bytes.
 std::vector<uint8_t> render_pdf(const Drawing& d);
 // A standalone SVG 1.1 document with a viewBox of the drawing's pixels.

@@ -136,8 +136,9 @@ class Writer {
 std::string render_svg(const Drawing& d) {
     Writer w;
     w.out.reserve(256 * 1024);
-    w.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-             "version=\"1.1\"";
+    w.out +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "version=\"1.1\"";
     w.attr("width", d.width);
     w.attr("height", d.height);
     w.out += " viewBox=\"0 0 ";

@@ -101,10 +101,16 @@ struct Wheel {
 // itself; for two, chart A against chart B. The size is clamped to the limits above.
 Wheel draw_wheel(const WheelOptions& options, const WheelChart& a, const WheelChart* b);
 
-// Shows the wheel in the terminal and waits for one key in between: headless (and off screen)
-// through wait_for_key, the caller's keyboard layer; on a real terminal from the terminal
-// itself. False when the terminal can show no picture; it is then untouched.
+// Shows the wheel in the terminal and waits for one key in between: as a picture filling the
+// terminal's pixel area (gfx/picture.h) in the dark theme, or where it shows no pixels as the
+// text wheel (gfx/wheel_text.h) at the terminal's size. Headless (and off screen) the key
+// comes through wait_for_key, the caller's keyboard layer; on a real terminal from the
+// terminal itself. False when the terminal can show neither; it is then untouched.
 bool show_wheel(const WheelChart& a, const WheelChart* b,
                 const std::function<void()>& wait_for_key);
+
+struct TextWheel;
+// Called with what show_wheel is about to show, the picture or the text wheel (tests).
+void set_wheel_observer(void (*observer)(const Wheel* picture, const TextWheel* text));
 
 }  // namespace gfx

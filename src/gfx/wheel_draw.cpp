@@ -127,8 +127,12 @@ draw::Lines segment(Point a, Point b, uint32_t colour, double width) {
 
 // Text centred on a point (its capitals' middle there).
 draw::Text centred(std::string text, Point c, double size, uint32_t colour, bool bold = false) {
-    return {{c.x, c.y + draw::kCapHeight * size / 2}, std::move(text), size, colour,
-            draw::Anchor::middle, bold};
+    return {{c.x, c.y + draw::kCapHeight * size / 2},
+            std::move(text),
+            size,
+            colour,
+            draw::Anchor::middle,
+            bold};
 }
 
 std::string lower(const char* s) {
@@ -242,7 +246,8 @@ class Ring {
     // How far from the zodiac edge the ring reaches at worst.
     double depth() const {
         // The symbol's box reaches furthest along a diagonal.
-        return st_.tick + st_.pad + st_.symbol * (0.5 + std::sqrt(0.5)) + st_.pad + widest_label(st_) + st_.pad;
+        return st_.tick + st_.pad + st_.symbol * (0.5 + std::sqrt(0.5)) + st_.pad +
+               widest_label(st_) + st_.pad;
     }
 
     Placed place_at(double angle, double w, double h) const {
@@ -250,7 +255,8 @@ class Ring {
         const double c = std::cos(a), s = -std::sin(a);  // screen direction of the ray
         const double rs = symbol_radius();
         // Far enough along the ray that the label's box clears the symbol's.
-        const double rl = rs + dir_ * reach(st_.symbol + w + 2 * st_.pad, st_.symbol + h + 2 * st_.pad, c, s);
+        const double rl =
+            rs + dir_ * reach(st_.symbol + w + 2 * st_.pad, st_.symbol + h + 2 * st_.pad, c, s);
         return {angle, f_.at(angle, rs), st_.symbol, f_.at(angle, rl), w, h};
     }
 
@@ -300,8 +306,10 @@ class Ring {
 class Builder {
   public:
     Builder(const WheelOptions& o, const WheelChart& a, const WheelChart* b)
-        : th_(theme_of(o.theme)), a_(a), b_(b), size_(std::clamp(o.size, kWheelMinSize,
-                                                                 kWheelMaxSize)) {}
+        : th_(theme_of(o.theme)),
+          a_(a),
+          b_(b),
+          size_(std::clamp(o.size, kWheelMinSize, kWheelMaxSize)) {}
 
     Wheel build();
 
@@ -345,8 +353,8 @@ void Builder::header(double line) {
     if (a_.houses) {
         right = std::string(astro::house_system_name(a_.houses->used)) + " houses";
         if (a_.houses->used != a_.houses->asked)
-            right += std::string(" (") + astro::house_system_name(a_.houses->asked) +
-                     " undefined here)";
+            right +=
+                std::string(" (") + astro::house_system_name(a_.houses->asked) + " undefined here)";
     }
     draw::Group& g = group("header");
     const double margin = 0.6 * line;
@@ -512,7 +520,7 @@ void Builder::aspects(double aspect) {
         const char* cls = kind == astro::AspectClass::hard   ? "aspect hard"
                           : kind == astro::AspectClass::soft ? "aspect soft"
                                                              : "aspect minor";
-        const int colour = kind == astro::AspectClass::hard ? 0
+        const int colour = kind == astro::AspectClass::hard   ? 0
                            : kind == astro::AspectClass::soft ? 1
                                                               : 2;
         draw::Group& g = group("", cls);

@@ -61,7 +61,8 @@ Decoded decode(const std::vector<uint8_t>& bytes) {
     return d;
 }
 
-gfx::Wheel wheel(int size, const Charts& c, bool two, gfx::WheelTheme theme = gfx::WheelTheme::light) {
+gfx::Wheel wheel(int size, const Charts& c, bool two,
+                 gfx::WheelTheme theme = gfx::WheelTheme::light) {
     gfx::WheelOptions o;
     o.size = size;
     o.theme = theme;
@@ -74,7 +75,8 @@ TEST(WheelPng, DecodesAtTheAskedSizeInThePcColoursInThePcTheme) {
     std::set<uint32_t> palette;
     for (int k = 0; k < 16; ++k) palette.insert(gfx::palette_rgb(k));
     for (int size : {gfx::kWheelMinSize, 333, gfx::kWheelDefaultSize, 1300}) {
-        const Decoded d = decode(gfx::draw::render_png(wheel(size, c, false, gfx::WheelTheme::pc).drawing));
+        const Decoded d =
+            decode(gfx::draw::render_png(wheel(size, c, false, gfx::WheelTheme::pc).drawing));
         ASSERT_EQ(d.width, size);
         ASSERT_EQ(d.height, size);
         std::set<uint32_t> seen;
