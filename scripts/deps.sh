@@ -11,6 +11,7 @@ packages=(
   libhowardhinnant-date-dev tzdata
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
+  libcairo2-dev poppler-utils
   "$@"
 )
 missing=()

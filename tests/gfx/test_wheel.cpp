@@ -1,10 +1,15 @@
-// The chart wheel: its PNG, the aspect lines it draws and crowded rings.
+// The chart wheel: its PNG and PDF, the aspect lines it draws, crowded rings and its labels.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +23,8 @@
 #include "gfx/wheel.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Chart A (and B) from the position record of a Julian date, with the grid of the two.
 struct Charts {
@@ -232,6 +239,44 @@ TEST(WheelLayout, BiWheelAspectCircleIsAtLeastTwoFifths) {
         const gfx::Wheel one = wheel(size, c, false);
         EXPECT_GE(one.aspect_radius / one.radius, 0.40) << size;
     }
+}
+
+// The PDF, read back by another renderer, shows the picture the PNG shows: the same size, and
+// pixel for pixel close to it (the two rasterisers differ only along antialiased edges).
+TEST(WheelPdf, ReadsBackAsThePicture) {
+    if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    const Charts c = charts(2432977.54583, 2451545.0, true);
+    const gfx::Wheel w = wheel(640, c, true);
+    const std::vector<uint8_t> pdf = gfx::draw::render_pdf(w.drawing);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(gfx::draw::render_pdf(wheel(640, c, true).drawing), pdf);
+    const fs::path dir = fs::temp_directory_path() / ("skyvane-pdf-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "wheel.pdf", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+    }
+    const std::string cmd = "pdftoppm -png -r 72 -singlefile '" + (dir / "wheel.pdf").string() +
+                            "' '" + (dir / "back").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "back.png", std::ios::binary);
+    const Decoded d = decode(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}));
+    fs::remove_all(dir);
+    ASSERT_EQ(d.width, 640);
+    ASSERT_EQ(d.height, 640);
+    const std::vector<uint32_t> px = gfx::draw::render_pixels(w.drawing);
+    double total = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        int diff = 0;
+        for (int k = 0; k < 3; ++k)
+            diff = std::max(diff, std::abs(int(d.rgb[i * 3 + std::size_t(k)]) -
+                                           int(px[i] >> (16 - 8 * k) & 255)));
+        total += diff;
+        far += diff > 96;
+    }
+    EXPECT_LT(total / double(px.size()), 4.0);
+    EXPECT_LT(double(far) / double(px.size()), 0.01);
 }
 
 }  // namespace
