@@ -3,6 +3,8 @@
 // an SVG at most 10 ms; the counters "of_goal" give the time of one as a fraction of its goal
 // (below 1 meets it), and "x_positions" the time as a multiple of the baseline's.
 #include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +45,7 @@ Charts compute(double jd, bool two) {
     return c;
 }
 
-std::size_t one_wheel(double jd, bool two, int size, Output out, int level) {
+std::size_t one_wheel(double jd, bool two, int size, Output out, gfx::draw::PngSettings png) {
     const Charts c = compute(jd, two);
     if (out == kNone) return std::size_t(astro::chartA[0]);
     gfx::WheelOptions o;
@@ -51,7 +53,7 @@ std::size_t one_wheel(double jd, bool two, int size, Output out, int level) {
     const gfx::Wheel w = gfx::draw_wheel(o, c.a, two ? &c.b : nullptr);
     switch (out) {
         case kPng:
-            return gfx::draw::render_png(w.drawing, level).size();
+            return gfx::draw::render_png(w.drawing, png).size();
         case kSvg:
             return gfx::draw::render_svg(w.drawing).size();
         case kPixels:
@@ -68,7 +70,7 @@ double baseline_seconds() {
         const auto start = std::chrono::steady_clock::now();
         constexpr int kRuns = 2000;
         for (int i = 0; i < kRuns; ++i)
-            benchmark::DoNotOptimize(one_wheel(jd += 37.1, true, 0, kNone, 0));
+            benchmark::DoNotOptimize(one_wheel(jd += 37.1, true, 0, kNone, {}));
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         return spent.count() / kRuns;
     }();
@@ -78,13 +80,13 @@ double baseline_seconds() {
 void run(benchmark::State& state, Output out, double goal_s) {
     const bool two = state.range(0) != 0;
     const int size = int(state.range(1));
-    const int level = int(state.range(2));
+    const gfx::draw::PngSettings png{int(state.range(2)), int(state.range(3)), int(state.range(4))};
     const double base = baseline_seconds();
     double jd = 2432977.54583;
     std::size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        bytes = one_wheel(jd, two, size, out, level);
+        bytes = one_wheel(jd, two, size, out, png);
         benchmark::DoNotOptimize(bytes);
         jd += 37.1;
     }
@@ -106,24 +108,35 @@ void BM_WheelPixels(benchmark::State& state) {
     run(state, kPixels, 0.020);
 }
 
-// The PNG's zlib level, measured: 1 is the default the writer uses.
+// The PNG's zlib level and row filters, measured against the default.
+constexpr int kSize = gfx::kWheelDefaultSize;
+const int kLevel = gfx::draw::kPngDefault.level, kFilters = gfx::draw::kPngDefault.filters,
+          kStrategy = gfx::draw::kPngDefault.strategy;
 BENCHMARK(BM_WheelPng)
-    ->ArgNames({"bi", "size", "level"})
-    ->Args({0, gfx::kWheelDefaultSize, gfx::draw::kPngLevel})
-    ->Args({1, gfx::kWheelDefaultSize, gfx::draw::kPngLevel})
-    ->Args({1, gfx::kWheelDefaultSize, 3})
-    ->Args({1, gfx::kWheelDefaultSize, 6})
-    ->Args({1, gfx::kWheelDefaultSize, 9})
-    ->Args({1, gfx::kWheelMaxSize, gfx::draw::kPngLevel})
+    ->ArgNames({"bi", "size", "level", "filters", "strategy"})
+    ->Args({0, kSize, kLevel, kFilters, kStrategy})
+    ->Args({1, kSize, kLevel, kFilters, kStrategy})
+    ->Args({1, kSize, 1, PNG_ALL_FILTERS, kStrategy})
+    ->Args({1, kSize, 1, PNG_FILTER_SUB, kStrategy})
+    ->Args({1, kSize, 1, PNG_FILTER_UP, kStrategy})
+    ->Args({1, kSize, 1, PNG_FILTER_PAETH, kStrategy})
+    ->Args({1, kSize, 3, kFilters, kStrategy})
+    ->Args({1, kSize, 6, kFilters, kStrategy})
+    ->Args({1, kSize, 6, PNG_ALL_FILTERS, kStrategy})
+    ->Args({1, kSize, 1, PNG_FILTER_NONE, Z_RLE})
+    ->Args({1, kSize, 1, PNG_FILTER_SUB, Z_RLE})
+    ->Args({1, kSize, 1, PNG_FILTER_UP, Z_RLE})
+    ->Args({1, kSize, 1, PNG_FILTER_SUB, Z_FILTERED})
+    ->Args({1, gfx::kWheelMaxSize, kLevel, kFilters, kStrategy})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelSvg)
-    ->ArgNames({"bi", "size", "level"})
-    ->Args({0, gfx::kWheelDefaultSize, 0})
-    ->Args({1, gfx::kWheelDefaultSize, 0})
+    ->ArgNames({"bi", "size", "level", "filters", "strategy"})
+    ->Args({0, kSize, 0, 0, kStrategy})
+    ->Args({1, kSize, 0, 0, kStrategy})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelPixels)
-    ->ArgNames({"bi", "size", "level"})
-    ->Args({1, gfx::kWheelDefaultSize, 0})
+    ->ArgNames({"bi", "size", "level", "filters", "strategy"})
+    ->Args({1, kSize, 0, 0, kStrategy})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

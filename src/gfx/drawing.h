@@ -75,12 +75,21 @@ inline constexpr double kCapHeight = 0.73;
 
 // Pixels as 0xRRGGBB, row by row.
 std::vector<uint32_t> render_pixels(const Drawing& d);
-// An 8-bit RGB PNG (level 0 to 9, libpng's filter choice among all five filters) or, when the
-// drawing is not antialiased and uses at most sixteen colours, a 4-bit palette PNG. Empty if
-// the encoder failed. The same drawing always gives the same bytes.
-inline constexpr int kPngLevel = 1;
-std::vector<uint8_t> render_png(const Drawing& d, int level = kPngLevel);
-std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>& pixels, int level);
+// An 8-bit RGB PNG (zlib level 0 to 9 and strategy, and the row filters libpng may choose among: a
+// PNG_FILTER_ mask) or, when the drawing is not antialiased and uses at most sixteen colours,
+// a 4-bit palette PNG. Empty if the encoder failed. The same drawing always gives the same
+// bytes. The default is what bench_wheel measured fastest for a wheel, at a size within a few
+// per cent of the smallest.
+struct PngSettings {
+    int level;
+    int filters;
+    int strategy;  // zlib's: Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE ...
+};
+extern const PngSettings kPngDefault;
+std::vector<uint8_t> render_png(const Drawing& d);
+std::vector<uint8_t> render_png(const Drawing& d, PngSettings how);
+std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>& pixels,
+                             PngSettings how);
 // A one-page PDF, a pixel to a point; the same drawing always gives the same bytes.
 std::vector<uint8_t> render_pdf(const Drawing& d);
 // A standalone SVG 1.1 document with a viewBox of the drawing's pixels.

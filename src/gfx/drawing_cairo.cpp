@@ -2,6 +2,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -176,8 +177,12 @@ std::vector<uint32_t> render_pixels(const Drawing& d) {
     return px;
 }
 
+// Measured (bench_wheel): unfiltered rows compress best as well as fastest, the antialiased
+// wheel being mostly runs of one colour; level 1 is within 2 % of level 6 in size.
+const PngSettings kPngDefault = {1, PNG_FILTER_NONE, Z_DEFAULT_STRATEGY};
+
 std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>& pixels,
-                             int level) {
+                             PngSettings how) {
     std::vector<uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -191,7 +196,9 @@ std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>&
         return {};
     }
     png_set_write_fn(png, &bytes, append_bytes, no_flush);
-    png_set_compression_level(png, std::clamp(level, 0, 9));
+    png_set_compression_level(png, std::clamp(how.level, 0, 9));
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, how.filters);
+    png_set_compression_strategy(png, how.strategy);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -209,13 +216,17 @@ std::vector<uint8_t> rgb_png(int width, int height, const std::vector<uint32_t>&
     return bytes;
 }
 
-std::vector<uint8_t> render_png(const Drawing& d, int level) {
+std::vector<uint8_t> render_png(const Drawing& d) {
+    return render_png(d, kPngDefault);
+}
+
+std::vector<uint8_t> render_png(const Drawing& d, PngSettings how) {
     const std::vector<uint32_t> px = render_pixels(d);
     if (px.empty()) return {};
     std::vector<uint8_t> indexed;
     if (!d.antialias && pc_colours(px, &indexed))
         return detail::palette_png(d.width, d.height, indexed.data());
-    return rgb_png(d.width, d.height, px, level);
+    return rgb_png(d.width, d.height, px, how);
 }
 
 std::vector<uint8_t> render_pdf(const Drawing& d) {
