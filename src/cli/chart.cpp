@@ -34,7 +34,7 @@ struct ChartArgs {
     std::string png, pdf, svg, theme, houses = "placidus",
                                       size = std::to_string(gfx::kWheelDefaultSize), sunorb = "5",
                                       plnorb = "3";
-    bool show = false;
+    bool show = false, panel = false;
 };
 
 // Whether any option with the prefix was given (chart B's: then the wheel is a bi-wheel).
@@ -102,6 +102,7 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
 
     gfx::WheelOptions look;
     look.size = size;
+    look.panel = c.panel;
     if (!c.theme.empty()) {
         const std::optional<gfx::WheelTheme> t = gfx::parse_wheel_theme(c.theme);
         if (!t)
@@ -168,6 +169,8 @@ Command add_chart(CLI::App& app) {
         ->type_name("NAME");
     chart->add_option("--houses", c->houses, "House system of chart A, or none (default placidus)")
         ->type_name("NAME");
+    chart->add_flag("--panel", c->panel,
+                    "Beside the wheel, the positions with their houses and the aspect grid");
     chart->add_flag("--show", c->show, "Show the wheel in the terminal and wait for a key");
     chart->add_option("--size", c->size, "Width and height in pixels, 200 to 4000 (default 640)")
         ->type_name("N");

@@ -309,7 +309,8 @@ class Builder {
         : th_(theme_of(o.theme)),
           a_(a),
           b_(b),
-          size_(std::clamp(o.size, kWheelMinSize, kWheelMaxSize)) {}
+          size_(std::clamp(o.size, kWheelMinSize, kWheelMaxSize)),
+          panel_(o.panel) {}
 
     Wheel build();
 
@@ -330,11 +331,14 @@ class Builder {
     std::vector<double> ring(const WheelChart& c, char which, const Ring& r, const RingStyle& st,
                              double edge, bool axes_ends);
     void aspects(double aspect);
+    void label(draw::Group& g, const LabelText& l, Point baseline, const RingStyle& st) const;
+    void panel(double left, double top);
 
     const Theme& th_;
     const WheelChart& a_;
     const WheelChart* b_;
     int size_;
+    bool panel_;
     double asc_ = 0;
     Frame f_{};
     Wheel w_;
@@ -480,26 +484,111 @@ std::vector<double> Builder::ring(const WheelChart& c, char which, const Ring& r
         }
         box(at.symbol, st.symbol, st.symbol, std::string(1, which) + "-" + p.id);
         // The label, left to right from the left of its box.
-        const LabelText& l = labels[i];
-        const double base = at.label.y + draw::kCapHeight * st.em / 2;
-        double x = at.label.x - at.label_w / 2;
-        g.items.push_back(draw::Text{{x, base}, l.degrees, st.em, th_.text});
-        x += draw::text_width(l.degrees, st.em) + st.sign_gap();
-        const Symbol sign = Symbol(int(Symbol::aries) + l.sign);
-        const double sw = symbol_width(sign, st.sign_height());
-        g.items.push_back(symbol_lines(sign, {x + sw / 2, base - draw::kCapHeight * st.em / 2},
-                                       st.sign_height(), th_.element[l.sign % 4],
-                                       std::max(th_.thinnest, st.em / 14)));
-        x += sw + st.sign_gap();
-        g.items.push_back(draw::Text{{x, base}, l.minutes, st.em, th_.text});
-        if (l.retro) {
-            x += draw::text_width(l.minutes, st.em);
-            g.items.push_back(draw::Text{{x, base}, "\u2009R", st.em, th_.retro});
-        }
+        label(g, labels[i],
+              {at.label.x - at.label_w / 2, at.label.y + draw::kCapHeight * st.em / 2}, st);
         box(at.label, at.label_w, at.label_h, std::string(1, which) + "-" + p.id + " label");
         if (p.point >= 0 && p.point < kWheelBodies) shown.push_back(at.shown);
     }
     return shown;
+}
+
+// Degrees, the sign's symbol and minutes from a point on the baseline, left to right.
+void Builder::label(draw::Group& g, const LabelText& l, Point at, const RingStyle& st) const {
+    double x = at.x;
+    g.items.push_back(draw::Text{{x, at.y}, l.degrees, st.em, th_.text});
+    x += draw::text_width(l.degrees, st.em) + st.sign_gap();
+    const Symbol sign = Symbol(int(Symbol::aries) + l.sign);
+    const double sw = symbol_width(sign, st.sign_height());
+    g.items.push_back(symbol_lines(sign, {x + sw / 2, at.y - draw::kCapHeight * st.em / 2},
+                                   st.sign_height(), th_.element[l.sign % 4],
+                                   std::max(th_.thinnest, st.em / 14)));
+    x += sw + st.sign_gap();
+    g.items.push_back(draw::Text{{x, at.y}, l.minutes, st.em, th_.text});
+    if (l.retro) {
+        x += draw::text_width(l.minutes, st.em);
+        g.items.push_back(draw::Text{{x, at.y}, "\u2009R", st.em, th_.retro});
+    }
+}
+
+// Beside the wheel: the positions with their houses, and the aspect grid, a triangle for one
+// chart and the whole square for two.
+void Builder::panel(double left, double top) {
+    const double row = 0.031 * size_, em = 0.021 * size_;
+    const RingStyle st{em, em, 0, 0};
+    const std::vector<RingPoint> pa = ring_points(a_, th_, false);
+    draw::Group& g = group("positions");
+    const double name_x = left + 1.6 * em, pos_x = left + 8.5 * em, house_x = left + 16.5 * em;
+    const double b_x = left + 19 * em;
+    double y = top + row;
+    g.items.push_back(draw::Text{
+        {pos_x, y}, b_ ? "Inner" : "Position", em, th_.header, draw::Anchor::start, true});
+    if (a_.houses)
+        g.items.push_back(
+            draw::Text{{house_x, y}, "House", em, th_.header, draw::Anchor::middle, true});
+    if (b_)
+        g.items.push_back(draw::Text{{b_x, y}, "Outer", em, th_.header, draw::Anchor::start, true});
+    for (int i = 0; i < astro::kPointCount; ++i) {
+        const std::size_t k = std::size_t(i);
+        y += row;
+        const RingPoint& p = pa[k];
+        const Point mark{left + 0.5 * em, y - draw::kCapHeight * em / 2};
+        if (p.symbol >= 0)
+            g.items.push_back(symbol_lines(Symbol(p.symbol), mark, 1.1 * em, p.colour,
+                                           std::max(th_.thinnest, em / 12)));
+        else
+            g.items.push_back(centred(p.name, mark, 0.8 * em, p.colour, true));
+        g.items.push_back(draw::Text{{name_x, y}, astro::kPointNames[i], em, th_.text});
+        label(g, label_text(a_.points[k], i < kWheelBodies && a_.retro[k]), {pos_x, y}, st);
+        if (a_.houses && i != kAscendant && i != kMidheaven)
+            g.items.push_back(draw::Text{{house_x, y},
+                                         std::to_string(astro::house_of(*a_.houses, a_.points[k])),
+                                         em,
+                                         th_.text,
+                                         draw::Anchor::middle});
+        if (b_) label(g, label_text(b_->points[k], i < kWheelBodies && b_->retro[k]), {b_x, y}, st);
+    }
+
+    // The grid: a cell for each pair, the aspect's code in its kind's colour.
+    const double grid_top = y + 1.2 * row;
+    const double room_w = w_.drawing.width - left - em, room_h = size_ - grid_top - em;
+    const int n = astro::kPointCount;
+    const double cell = std::min(room_w, room_h) / (n + 1);
+    const double gx = left + cell, gy = grid_top + cell;  // the first cell's corner
+    draw::Group& grid = group("aspect-grid");
+    draw::Lines rules{{}, th_.faint, width(0.0008)};
+    const double code = 0.36 * cell;
+    for (int i = 0; i < n; ++i) {
+        const std::vector<RingPoint>& heads = b_ ? ring_points(*b_, th_, false) : pa;
+        // Row heads down the left; column heads along the top (B's) or the diagonal (A's).
+        for (int side = 0; side < 2; ++side) {
+            const RingPoint& p = side == 0 ? pa[std::size_t(i)] : heads[std::size_t(i)];
+            const Point c = side == 0 ? Point{gx - cell / 2, gy + (i + 0.5) * cell}
+                            : b_      ? Point{gx + (i + 0.5) * cell, gy - cell / 2}
+                                      : Point{gx + (i + 0.5) * cell, gy + (i + 0.5) * cell};
+            if (!b_ && side == 0) continue;  // one chart: the diagonal names the points
+            if (p.symbol >= 0)
+                grid.items.push_back(symbol_lines(Symbol(p.symbol), c, 0.55 * cell, p.colour,
+                                                  std::max(th_.thinnest, cell / 22)));
+            else
+                grid.items.push_back(centred(p.name, c, 0.36 * cell, p.colour, true));
+        }
+        const int last = b_ ? n : i;
+        for (int j = 0; j < last; ++j) {
+            // One chart: the triangle below the diagonal, the cell of the pair's upper half.
+            const char* cell_code = b_ ? astro::aspgrid[i][j] : astro::aspgrid[j][i];
+            const double x = gx + j * cell, yy = gy + i * cell;
+            rules.paths.push_back(
+                {{x, yy}, {x + cell, yy}, {x + cell, yy + cell}, {x, yy + cell}, {x, yy}});
+            const astro::AspectClass kind = astro::aspect_class(cell_code);
+            if (kind == astro::AspectClass::none) continue;
+            const int colour = kind == astro::AspectClass::hard   ? 0
+                               : kind == astro::AspectClass::soft ? 1
+                                                                  : 2;
+            grid.items.push_back(
+                centred(cell_code, {x + cell / 2, yy + cell / 2}, code, th_.aspect[colour]));
+        }
+    }
+    grid.items.insert(grid.items.begin(), std::move(rules));
 }
 
 void Builder::aspects(double aspect) {
@@ -533,7 +622,7 @@ void Builder::aspects(double aspect) {
 }
 
 Wheel Builder::build() {
-    w_.drawing.width = size_;
+    w_.drawing.width = panel_ ? int(std::lround(size_ * (b_ ? 1.72 : 1.62))) : size_;
     w_.drawing.height = size_;
     w_.drawing.background = th_.background;
     w_.drawing.antialias = th_.antialias;
@@ -570,6 +659,7 @@ Wheel Builder::build() {
     aspects(aspect);
     w_.inner = ring(a_, 'A', Ring(f_, st, zodiac_in, -1), st, zodiac_in, true);
     if (b_) w_.outer = ring(*b_, 'B', Ring(f_, st, zodiac_out, 1), st, zodiac_out, false);
+    if (panel_) panel(size_ + 0.01 * size_, 0.02 * size_);
     return std::move(w_);
 }
 

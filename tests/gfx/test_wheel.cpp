@@ -241,6 +241,37 @@ TEST(WheelLayout, BiWheelAspectCircleIsAtLeastTwoFifths) {
     }
 }
 
+// The panel beside the wheel: a row for each point, and a cell with the aspect's code for each
+// non-empty cell of the grid (the upper half for one chart, all for two).
+TEST(WheelPanel, ListsThePointsAndTheGridsCells) {
+    for (bool two : {false, true}) {
+        const Charts c = charts(2432977.54583, 2448000.5, two);
+        gfx::WheelOptions o;
+        o.panel = true;
+        const gfx::Wheel w = gfx::draw_wheel(o, c.a, two ? &c.b : nullptr);
+        EXPECT_GT(w.drawing.width, o.size * 3 / 2);
+        EXPECT_EQ(w.drawing.height, o.size);
+        std::multiset<std::string> codes, cells;
+        std::set<std::string> names;
+        for (const gfx::draw::Group& g : w.drawing.groups) {
+            for (const gfx::draw::Item& item : g.items) {
+                const auto* t = std::get_if<gfx::draw::Text>(&item);
+                if (!t) continue;
+                EXPECT_LE(t->at.x, w.drawing.width) << t->text;
+                if (g.id == "aspect-grid" && t->text.size() == 3) codes.insert(t->text);
+                if (g.id == "positions") names.insert(t->text);
+            }
+        }
+        for (int i = 0; i < astro::kPointCount; ++i) {
+            EXPECT_TRUE(names.count(astro::kPointNames[i])) << astro::kPointNames[i];
+            for (int j = two ? 0 : i + 1; j < astro::kPointCount; ++j)
+                if (std::strcmp(astro::aspgrid[i][j], "---") != 0)
+                    cells.insert(astro::aspgrid[i][j]);
+        }
+        EXPECT_EQ(codes, cells) << two;
+    }
+}
+
 // The PDF, read back by another renderer, shows the picture the PNG shows: the same size, and
 // pixel for pixel close to it (the two rasterisers differ only along antialiased edges).
 TEST(WheelPdf, ReadsBackAsThePicture) {
