@@ -144,6 +144,28 @@ std::string TextWheel::row_text(int row) const {
     return s;
 }
 
+draw::Drawing text_wheel_drawing(const TextWheel& w, int cell_w, int cell_h) {
+    draw::Drawing d;
+    d.width = w.cols * cell_w;
+    d.height = w.rows * cell_h;
+    d.background = 0x000000;
+    draw::Group g{"text-wheel", "", {}, {}};
+    const double size = 0.8 * cell_h;
+    for (int r = 0; r < w.rows; ++r)
+        for (int c = 0; c < w.cols; ++c) {
+            const TextWheel::Cell& cell = w.at(c, r);
+            if (cell.text == " ") continue;
+            g.items.push_back(draw::Text{{(c + 0.5) * cell_w, (r + 0.78) * cell_h},
+                                         cell.text,
+                                         size,
+                                         cell.colour,
+                                         draw::Anchor::middle,
+                                         cell.bold});
+        }
+    d.groups.push_back(std::move(g));
+    return d;
+}
+
 bool locale_is_utf8() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* v = std::getenv(name);
@@ -174,9 +196,13 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
     const int list_w = b ? 38 : 28;
     const int list_col = cols - list_w;
     const int top = row + 1;
-    std::string head = "   ";
-    head += b ? "A            house  B" : "             house";
-    if (a.houses) put(w, list_col, top - 1, head, kFaint);
+    // The columns: the mark, the position from 3, its R at 11, the house ending at 15, chart
+    // B's position from 20 and its R at 28.
+    if (b) {
+        put(w, list_col + 3, top - 1, "A", kFaint);
+        put(w, list_col + 20, top - 1, "B", kFaint);
+    }
+    if (a.houses) put(w, list_col + 11, top - 1, "house", kFaint);
     for (int i = 0; i < astro::kPointCount; ++i) {
         const std::size_t k = std::size_t(i);
         const bool body = i < kWheelBodies;

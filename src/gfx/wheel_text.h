@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/drawing.h"
 #include "gfx/wheel.h"
 
 namespace gfx {
@@ -35,6 +36,10 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
 // The bytes that draw it on a terminal: the screen cleared, every row in its colours (24-bit
 // where truecolour is set, else the 256-colour cube).
 std::string text_wheel_bytes(const TextWheel& w, bool truecolour);
+
+// The text wheel as a picture of a terminal showing it, cell_w x cell_h pixels a cell, on
+// black (for documentation).
+draw::Drawing text_wheel_drawing(const TextWheel& w, int cell_w, int cell_h);
 
 // Whether the locale says the terminal reads UTF-8 (LC_ALL, LC_CTYPE, LANG, the first set).
 bool locale_is_utf8();
