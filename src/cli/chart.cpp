@@ -132,7 +132,10 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     if (show) {
         io.out.flush();
         pc::use_terminal();
-        if (!gfx::show_wheel(a, b ? &*b : nullptr, [] { pc::read_key(); }))
+        // The terminal's default is the dark theme, whatever the files got.
+        const gfx::WheelTheme on_screen = c.theme.empty() ? gfx::WheelTheme::dark : look.theme;
+        if (!gfx::show_wheel(
+                a, b ? &*b : nullptr, [] { pc::read_key(); }, on_screen))
             throw SystemError(std::string("cannot show the wheel: ") +
                               gfx::grapherrormsg(gfx::gr_not_detected) + " (use --png FILE)");
     }

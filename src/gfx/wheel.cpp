@@ -37,13 +37,13 @@ void set_wheel_observer(void (*o)(const Wheel*, const TextWheel*)) {
     observer = o;
 }
 
-bool show_wheel(const WheelChart& a, const WheelChart* b,
-                const std::function<void()>& wait_for_key) {
+bool show_wheel(const WheelChart& a, const WheelChart* b, const std::function<void()>& wait_for_key,
+                WheelTheme theme) {
     if (const std::optional<PixelArea> area = picture_area()) {
         // The wheel as large as the pixel area's shorter side, in the middle of it.
         WheelOptions o;
         o.size = std::clamp(std::min(area->width, area->height), kWheelMinSize, kWheelMaxSize);
-        o.theme = WheelTheme::dark;
+        o.theme = theme;
         const Wheel w = draw_wheel(o, a, b);
         const std::vector<uint32_t> px = draw::render_pixels(w.drawing);
         RgbImage image;

@@ -106,8 +106,8 @@ Wheel draw_wheel(const WheelOptions& options, const WheelChart& a, const WheelCh
 // text wheel (gfx/wheel_text.h) at the terminal's size. Headless (and off screen) the key
 // comes through wait_for_key, the caller's keyboard layer; on a real terminal from the
 // terminal itself. False when the terminal can show neither; it is then untouched.
-bool show_wheel(const WheelChart& a, const WheelChart* b,
-                const std::function<void()>& wait_for_key);
+bool show_wheel(const WheelChart& a, const WheelChart* b, const std::function<void()>& wait_for_key,
+                WheelTheme theme = WheelTheme::dark);
 
 struct TextWheel;
 // Called with what show_wheel is about to show, the picture or the text wheel (tests).
