@@ -169,7 +169,7 @@ Command add_chart(CLI::App& app) {
     chart
         ->add_option("--theme", c->theme,
                      "light, dark or pc (default light in files, dark on screen)")
-        ->type_name("NAME");
+        ->type_name("light|dark|pc");
     chart->add_option("--houses", c->houses, "House system of chart A, or none (default placidus)")
         ->type_name("NAME");
     chart->add_flag("--panel", c->panel,
