@@ -1,11 +1,13 @@
 // The drawing rendered by cairo: into pixels (and from them a PNG) and into a PDF.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -103,9 +105,21 @@ void paint(const Drawing& d, cairo_t* cr) {
         for (const Item& item : g.items) std::visit(visit, item);
 }
 
+cairo_t* measuring = nullptr;
+
+// At exit the measuring context goes, and with it the font caches cairo and fontconfig keep,
+// so that a leak checker sees only what the program itself forgot.
+void release_fonts() {
+    cairo_destroy(measuring);
+    measuring = nullptr;
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 // The one context text is measured in, made on first use.
 cairo_t* measuring_context() {
-    static cairo_t* cr = [] {
+    if (measuring) return measuring;
+    measuring = [] {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
         cairo_t* c = cairo_create(s);
         cairo_surface_destroy(s);
@@ -114,7 +128,8 @@ cairo_t* measuring_context() {
         cairo_font_options_destroy(o);
         return c;
     }();
-    return cr;
+    std::atexit(release_fonts);
+    return measuring;
 }
 
 void append_bytes(png_structp png, png_bytep data, png_size_t length) {
