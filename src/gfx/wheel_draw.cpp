@@ -10,6 +10,7 @@
 #include "astro/start.h"
 #include "astro/zodiac.h"
 #include "gfx/wheel.h"
+#include "gfx/wheel_theme.h"
 #include "gfx_font_symbols.h"
 
 namespace gfx {
@@ -20,68 +21,6 @@ using draw::Point;
 using fontdata::Symbol;
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-
-struct Theme {
-    uint32_t background, ink, faint, text, header;
-    uint32_t element[4];  // sign symbols: fire, earth, air, water
-    uint32_t band[4];     // the zodiac ring behind them
-    bool tinted;          // whether the band is filled
-    uint32_t body[kWheelBodies];
-    uint32_t angle, retro;
-    uint32_t aspect[3];  // hard, soft, minor
-    bool antialias;
-    double thinnest;  // pixels
-};
-
-constexpr uint32_t pc(int colour) {
-    constexpr uint32_t p[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-    return p[colour & 15];
-}
-
-// clang-format off
-constexpr Theme kLight = {
-    0xFFFFFF, 0x303030, 0x9A9A9A, 0x202020, 0x202020,
-    {0xC0392B, 0x2E7D32, 0xA07800, 0x1F5FA8},
-    {0xFBE9E6, 0xE8F3E6, 0xFBF4DC, 0xE3EDF8}, true,
-    {0xC77800, 0x5A5A6A, 0x00838F, 0x2E7D32, 0xC62828, 0x6A1B9A, 0x5D4037, 0x00796B, 0x1565C0,
-     0x8E24AA, 0x455A64},
-    0x202020, 0xC62828,
-    {0xD0342C, 0x2F8F3A, 0x1D8FA8},
-    true, 0.6};
-constexpr Theme kDark = {
-    0x10141C, 0xC8CCD4, 0x5A6070, 0xE4E6EA, 0xE4E6EA,
-    {0xFF7A6B, 0x7CD37F, 0xF2CF5B, 0x6FA8F0},
-    {0x2A1A1C, 0x1A2A1E, 0x2A2718, 0x18202E}, true,
-    {0xFFC34D, 0xE0E0E8, 0x4DD0E1, 0x81C784, 0xFF6E6E, 0xCE93D8, 0xBCAAA4, 0x4DB6AC, 0x64B5F6,
-     0xBA68C8, 0xB0BEC5},
-    0xFFFFFF, 0xFF6E6E,
-    {0xFF6B6B, 0x69D36E, 0x4DD0E1},
-    true, 0.6};
-constexpr Theme kPc = {
-    pc(black), pc(lightgray), pc(darkgray), pc(lightgray), pc(lightcyan),
-    {pc(lightred), pc(green), pc(yellow), pc(lightblue)},
-    {0, 0, 0, 0}, false,
-    {pc(yellow), pc(white), pc(lightcyan), pc(lightgreen), pc(lightred), pc(lightmagenta),
-     pc(brown), pc(cyan), pc(lightblue), pc(magenta), pc(lightgray)},
-    pc(white), pc(lightred),
-    {pc(aspect_colour(astro::AspectClass::hard)), pc(aspect_colour(astro::AspectClass::soft)),
-     pc(aspect_colour(astro::AspectClass::minor))},
-    false, 1.0};
-// clang-format on
-
-const Theme& theme_of(WheelTheme t) {
-    switch (t) {
-        case WheelTheme::dark:
-            return kDark;
-        case WheelTheme::pc:
-            return kPc;
-        case WheelTheme::light:
-            break;
-    }
-    return kLight;
-}
 
 // The wheel's frame: centre, outer radius in pixels, and the wheel angle (degrees
 // counter-clockwise from the Ascendant) at a distance from the centre turned into a point.
@@ -156,7 +95,7 @@ struct RingPoint {
 // The ids and letters of the four angles of the chart points.
 constexpr const char* kAngleNames[4] = {"AC", "MC", "Vx", "EP"};
 
-std::vector<RingPoint> ring_points(const WheelChart& c, const Theme& th, bool with_axes_ends) {
+std::vector<RingPoint> ring_points(const WheelChart& c, const WheelColours& th, bool with_axes_ends) {
     std::vector<RingPoint> out;
     for (int i = 0; i < astro::kPointCount; ++i) {
         const std::size_t k = std::size_t(i);
@@ -306,7 +245,7 @@ class Ring {
 class Builder {
   public:
     Builder(const WheelOptions& o, const WheelChart& a, const WheelChart* b)
-        : th_(theme_of(o.theme)),
+        : th_(wheel_colours(o.theme)),
           a_(a),
           b_(b),
           size_(std::clamp(o.size, kWheelMinSize, kWheelMaxSize)),
@@ -334,7 +273,7 @@ class Builder {
     void label(draw::Group& g, const LabelText& l, Point baseline, const RingStyle& st) const;
     void panel(double left, double top);
 
-    const Theme& th_;
+    const WheelColours& th_;
     const WheelChart& a_;
     const WheelChart* b_;
     int size_;

@@ -10,21 +10,13 @@
 #include <string>
 
 #include "astro/zodiac.h"
+#include "gfx/wheel_theme.h"
 
 namespace gfx {
 
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-
-// Colours on a dark terminal, as the dark theme's.
-constexpr uint32_t kInk = 0xB8BCC4, kFaint = 0x6A7080, kText = 0xE4E6EA, kAngle = 0xFFFFFF;
-constexpr uint32_t kRetro = 0xFF6E6E;
-constexpr uint32_t kElement[4] = {0xFF7A6B, 0x7CD37F, 0xF2CF5B, 0x6FA8F0};
-constexpr uint32_t kBody[kWheelBodies] = {0xFFC34D, 0xE0E0E8, 0x4DD0E1, 0x81C784,
-                                          0xFF6E6E, 0xCE93D8, 0xBCAAA4, 0x4DB6AC,
-                                          0x64B5F6, 0xBA68C8, 0xB0BEC5};
-constexpr uint32_t kAspect[3] = {0xFF6B6B, 0x69D36E, 0x4DD0E1};
 
 constexpr const char* kSymbols[kWheelBodies] = {"\u2609", "\u263D", "\u263F", "\u2640",
                                                 "\u2642", "\u2643", "\u2644", "\u2645",
@@ -117,14 +109,19 @@ std::string position_text(double longitude, bool utf8) {
     return buf;
 }
 
+// The text wheel takes the dark theme's colours: terminals are mostly dark.
+const WheelColours& ink() {
+    return wheel_colours(WheelTheme::dark);
+}
+
 uint32_t aspect_rgb(const char* code) {
     switch (astro::aspect_class(code)) {
         case astro::AspectClass::hard:
-            return kAspect[0];
+            return ink().aspect[0];
         case astro::AspectClass::soft:
-            return kAspect[1];
+            return ink().aspect[1];
         default:
-            return kAspect[2];
+            return ink().aspect[2];
     }
 }
 
@@ -188,9 +185,9 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
 
     // The header, and the hint at the foot.
     int row = 0;
-    put(w, 0, row++, (b ? "A: " : "") + a.title + "  " + a.place, kText, true);
-    if (b) put(w, 0, row++, "B: " + b->title + "  " + b->place, kText, true);
-    put(w, 0, rows - 1, "Any key: back", kFaint);
+    put(w, 0, row++, (b ? "A: " : "") + a.title + "  " + a.place, ink().text, true);
+    if (b) put(w, 0, row++, "B: " + b->title + "  " + b->place, ink().text, true);
+    put(w, 0, rows - 1, "Any key: back", ink().faint);
 
     // The list beside the wheel: a point a line, its position and house (and chart B's).
     const int list_w = b ? 38 : 28;
@@ -199,30 +196,30 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
     // The columns: the mark, the position from 3, its R at 11, the house ending at 15, chart
     // B's position from 20 and its R at 28.
     if (b) {
-        put(w, list_col + 3, top - 1, "A", kFaint);
-        put(w, list_col + 20, top - 1, "B", kFaint);
+        put(w, list_col + 3, top - 1, "A", ink().faint);
+        put(w, list_col + 20, top - 1, "B", ink().faint);
     }
-    if (a.houses) put(w, list_col + 11, top - 1, "house", kFaint);
+    if (a.houses) put(w, list_col + 11, top - 1, "house", ink().faint);
     for (int i = 0; i < astro::kPointCount; ++i) {
         const std::size_t k = std::size_t(i);
         const bool body = i < kWheelBodies;
-        const uint32_t colour = body ? kBody[i] : kAngle;
+        const uint32_t colour = body ? ink().body[i] : ink().angle;
         const int r = top + i;
         put(w, list_col, r, body && symbols ? kSymbols[i] : kLetters[i], colour, true);
-        put(w, list_col + 3, r, position_text(a.points[k], utf8), kText);
-        if (body && a.retro[k]) put(w, list_col + 11, r, "R", kRetro, true);
+        put(w, list_col + 3, r, position_text(a.points[k], utf8), ink().text);
+        if (body && a.retro[k]) put(w, list_col + 11, r, "R", ink().retro, true);
         if (a.houses && i != kAscendant && i != kMidheaven) {
             const int h = astro::house_of(*a.houses, a.points[k]);
-            put(w, list_col + 14, r, (h < 10 ? " " : "") + std::to_string(h), kFaint);
+            put(w, list_col + 14, r, (h < 10 ? " " : "") + std::to_string(h), ink().faint);
         }
         if (b) {
-            put(w, list_col + 20, r, position_text(b->points[k], utf8), kText);
-            if (body && b->retro[k]) put(w, list_col + 28, r, "R", kRetro, true);
+            put(w, list_col + 20, r, position_text(b->points[k], utf8), ink().text);
+            if (body && b->retro[k]) put(w, list_col + 28, r, "R", ink().retro, true);
         }
     }
     if (a.houses)
         put(w, list_col, top + astro::kPointCount + 1,
-            std::string(astro::house_system_name(a.houses->used)) + " houses", kFaint);
+            std::string(astro::house_system_name(a.houses->used)) + " houses", ink().faint);
 
     // The wheel in the rest, as large as it goes.
     const int wheel_cols = list_col - 1, wheel_rows = rows - 1 - row;
@@ -236,21 +233,21 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
     };
     const double z_out = b ? 0.80 : 1.0, z_in = b ? 0.62 : 0.78;
     const double a_ring = b ? 0.50 : 0.63, b_ring = 0.92, aspect = b ? 0.38 : 0.48;
-    d.circle(cx, cy, z_out * radius, kInk);
-    d.circle(cx, cy, z_in * radius, kInk);
-    d.circle(cx, cy, aspect * radius, kFaint);
+    d.circle(cx, cy, z_out * radius, ink().ink);
+    d.circle(cx, cy, z_in * radius, ink().ink);
+    d.circle(cx, cy, aspect * radius, ink().faint);
     for (int s = 0; s < 12; ++s) {
         double x0, y0, x1, y1;
         dot_at(astro::wheel_angle(30.0 * s, asc), z_in, &x0, &y0);
         dot_at(astro::wheel_angle(30.0 * s, asc), z_out, &x1, &y1);
-        d.line(x0, y0, x1, y1, kInk);
+        d.line(x0, y0, x1, y1, ink().ink);
     }
     for (int point : {kAscendant, kMidheaven}) {
         const double t = astro::wheel_angle(a.points[std::size_t(point)], asc);
         double x0, y0, x1, y1;
         dot_at(t, z_in, &x0, &y0);
         dot_at(t + 180, z_in, &x1, &y1);
-        d.line(x0, y0, x1, y1, kAngle);
+        d.line(x0, y0, x1, y1, ink().angle);
     }
     const WheelChart& other = b ? *b : a;
     for (const astro::AspectLine& l : astro::aspect_lines(astro::kPointCount, b == nullptr)) {
@@ -272,7 +269,7 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
     for (int s = 0; s < 12; ++s) {
         int c, r;
         cell_of(astro::wheel_angle(30.0 * s + 15, asc), (z_in + z_out) / 2, 2, &c, &r);
-        put(w, c, r, kSignLetters[s], kElement[s % 4], true);
+        put(w, c, r, kSignLetters[s], ink().element[s % 4], true);
     }
     auto ring = [&](const WheelChart& c, double at) {
         std::vector<double> truth, half;
@@ -283,7 +280,7 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
             const bool body = i < kWheelBodies;
             truth.push_back(astro::wheel_angle(c.points[std::size_t(i)], asc));
             text.push_back(body && symbols ? kSymbols[i] : kLetters[i]);
-            colour.push_back(body ? kBody[i] : kAngle);
+            colour.push_back(body ? ink().body[i] : ink().angle);
             const double cells = body && symbols ? 1 : 2;
             // A cell is 2 dots across and 4 down: the room a mark takes round the ring.
             half.push_back(std::max(2.0 * cells, 4.0) / 2 / r_dots / kDegree + 1.0);
