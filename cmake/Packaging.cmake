@@ -107,6 +107,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Let dpkg-shlibdeps find the run-time libraries (ncursesw, libpng, the zone library, the C++ runtime) by itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Read at run time: the zone files, and the towns of --place.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata, libtimezonemap-data")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_SKYVANE_STRIP ${CMAKE_STRIP})

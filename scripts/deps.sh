@@ -9,6 +9,7 @@ packages=(
   hershey-fonts-data console-setup-linux console-data
   libcli11-dev nlohmann-json3-dev
   libhowardhinnant-date-dev tzdata
+  libtimezonemap-data
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
   libcairo2-dev poppler-utils

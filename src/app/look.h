@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pc/pc.h"
 #include "ui/menu.h"
 #include "win/win.h"
 
@@ -90,5 +91,15 @@ constexpr std::uint8_t kResponseAttr = win::text_attr(win::kWhite, win::kBlack);
 constexpr std::uint8_t kCurrentResponseAttr = win::text_attr(win::kBlack, win::kWhite);
 // Text of a form that is not a field.
 constexpr std::uint8_t kFormNoteAttr = win::text_attr(win::kLightCyan, win::kBlack);
+
+// On the monochrome adapter (a terminal of two colours) the window library's colour map
+// stands in for the colours: its monochrome translation, with the menu's bar in reverse video
+// and its hot letters bold, so that neither is lost.
+inline void use_monochrome_map() {
+    if (win::videoseg() != pc::kMonoSeg) return;
+    win::w_mapcolor(kMenuColours.bar, win::text_attr(win::kBlack, win::kLightGrey));
+    win::w_mapcolor(kMenuColours.hot, win::text_attr(win::kWhite, win::kBlack));
+    win::w_mapping(1);
+}
 
 }  // namespace app

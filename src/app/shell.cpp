@@ -74,6 +74,7 @@ int skyvane_main() {
     beginning("Skyvane", 1500);
 
     win::w_init();
+    use_monochrome_map();
     win::w_shade(7);
     define_window(kBackdrop, kBackdropLook);
     title_window(kBackdrop, " Skyvane ");

@@ -391,7 +391,7 @@ template <class Series>
     {
         // 1. Universal Time in hours.
         const double TIMEH1 = morneve == 1 ? hours + 12 : hours;
-        const double TM1 = seconds / 60.0;
+        const double TM1 = (seconds + second_fraction) / 60.0;
         const double TM2 = (minutes + TM1) / 60;
         const double TM3 = TIMEH1 + TM2 - WAR - SAVINGS;
         const double GMT1 = TIMEZONE + TM3;

@@ -18,6 +18,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 #include "cli/zoneopts.h"
 #include "gfx/wheel.h"
 #include "pc/outfile.h"
@@ -30,6 +31,7 @@ namespace {
 struct ChartArgs {
     StartOptions a_start, b_start;
     PlaceOptions a_place, b_place;
+    ZodiacOptions zodiac;
     // The orbs of the program's aspect form.
     std::string png, pdf, svg, theme, houses = "placidus",
                                       size = std::to_string(gfx::kWheelDefaultSize), sunorb = "5",
@@ -45,10 +47,11 @@ bool any_given(const CLI::App* cmd, const std::string& prefix) {
 }
 
 // One chart at its start and place, as the program's aspect screen computes it.
-void compute_chart(const Start& start, const astro::Place& place) {
+void compute_chart(const Start& start, const astro::Place& place, const astro::Zodiac& zodiac) {
     use_start(start);
     astro::set_place(place);
     astro::planetscalc();
+    astro::apply_zodiac_to_record(zodiac);
 }
 
 // The instant as the program shows it, and the place's own mean time where that was read.
@@ -65,6 +68,7 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     const astro::Place b_place = two ? resolve_place(c.b_place) : a_place;
     astro::sunorb = parse_real("--sunorb", c.sunorb, 0, astro::kMaxOrb);
     astro::plnorb = parse_real("--plnorb", c.plnorb, 0, astro::kMaxOrb);
+    const astro::Zodiac zodiac = resolve_zodiac(c.zodiac);
 
     std::optional<astro::HouseSystem> houses;
     if (c.houses != "none") {
@@ -76,19 +80,19 @@ int run_chart(const ChartArgs& c, const CLI::App* cmd, Io& io) {
     }
 
     astro::reset_start_globals();
-    compute_chart(a_start, a_place);
+    compute_chart(a_start, a_place, zodiac);
     astro::fillplanetsA();
     const gfx::WheelChart a = gfx::wheel_chart_A(title_of(a_start), houses);
     std::optional<gfx::WheelChart> b;
     if (two) {
-        compute_chart(b_start, b_place);
+        compute_chart(b_start, b_place, zodiac);
         astro::fillplanetsB();
         b = gfx::wheel_chart_B(title_of(b_start), houses);
     } else {
         // One chart's aspects are those of the chart with itself.
         astro::fillplanetsB();
     }
-    astro::matrixcalc();
+    astro::matrixcalc_tropical(zodiac, a_start.juldate, b_start.juldate);
 
     // With no output asked for, a picture goes where it can be seen: into a pipe or a file
     // as a PNG, onto a terminal's screen.
@@ -160,6 +164,7 @@ Command add_chart(CLI::App& app) {
         ->type_name("S");
     chart->add_option("--plnorb", c->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
         ->type_name("P");
+    add_zodiac_options(chart, c->zodiac);
     chart->add_option("--png", c->png, "Write the wheel as a PNG to FILE (- for standard output)")
         ->type_name("FILE");
     chart->add_option("--pdf", c->pdf, "Write the wheel as a PDF to FILE (- for standard output)")

@@ -15,7 +15,7 @@ void add_natal_options(CLI::App* app, NatalOptions& o) {
 }
 
 Natal resolve_natal(const NatalOptions& o) {
-    const Start start = resolve_start(o.start);
+    const Start start = resolve_start(o.start, o.place);
     Natal n{start.juldate, resolve_place(o.place), {}};
     use_start(start);
     astro::set_place(n.place);

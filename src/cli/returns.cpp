@@ -37,7 +37,7 @@ int run_returns(const ReturnArgs& a, std::ostream& out) {
     const DayRange range = day_range(a.from, a.to, a.zone);
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
     const Natal natal = resolve_natal(a.natal);
-    const bool placed = !a.place.lat.empty() || !a.place.lon.empty();
+    const bool placed = !a.place.lat.empty() || !a.place.lon.empty() || !a.place.place.empty();
     const astro::Place place = placed ? resolve_place(a.place) : natal.place;
 
     astro::EventQuery q;

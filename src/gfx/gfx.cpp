@@ -32,7 +32,7 @@ bool terminal_adapter() {
         case Detection::terminal:
             break;
     }
-    return detail::terminal_has_colour();
+    return detail::terminal_can_show();
 }
 
 // Adapters a terminal cannot be: their images exist so that a program may register them, but

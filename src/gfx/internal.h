@@ -26,7 +26,9 @@ struct Label {
 extern std::vector<Label> labels;
 
 enum class PixelMode { symbols, sixel, kitty };
-enum class Colours { c16, c256, truecolour };
+// mono: a terminal of two colours, where a lit half-cell is a block and bold stands in for a
+// bright colour.
+enum class Colours { mono, c16, c256, truecolour };
 struct Presentation {
     PixelMode pixels;
     Colours colours;
@@ -115,8 +117,8 @@ Presentation current_presentation();
 Pixels wanted_pixels();
 
 Detection detection();
-// Whether the terminal behind standard output can show a colour picture.
-bool terminal_has_colour();
+// Whether the terminal behind standard output can show a picture (in two colours, or more).
+bool terminal_can_show();
 // Take the terminal for the picture (alternate screen, cursor hidden) and give it back.
 void terminal_take();
 void terminal_give_back();

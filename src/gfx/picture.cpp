@@ -295,8 +295,13 @@ PixelArea pixel_area(int term_cols, int term_rows, CellSize cell, const pc::Term
         w = std::min(says.text_w, w + cell.w);
         h = std::min(says.text_h, h + cell.h);
     }
-    // Sixels reaching the last row scroll the screen; kitty's are placed without moving.
-    if (pixels == PixelMode::sixel) h -= cell.h;
+    if (pixels == PixelMode::sixel) {
+        // Sixels reaching the last row scroll the screen; kitty's are placed without moving.
+        h -= cell.h;
+        // A larger sixel picture than the terminal takes is not shown at all.
+        if (says.sixel_w > 0) w = std::min(w, says.sixel_w);
+        if (says.sixel_h > 0) h = std::min(h, says.sixel_h);
+    }
     return {std::max(1, w), std::max(1, h)};
 }
 
@@ -345,9 +350,12 @@ std::string image_bytes(const RgbImage& image, const Presentation& p, const Imag
 Presentation current_presentation() {
     const bool asks = detection() == Detection::terminal && !pc::is_headless();
     const pc::TerminalReport says = asks ? pc::terminal_report() : pc::TerminalReport{};
-    return choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
-                               std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says,
-                               wanted_pixels());
+    Presentation p = choose_presentation(std::getenv("TERM"), std::getenv("COLORTERM"),
+                                         std::getenv("TERM_PROGRAM"), std::getenv("TMUX"), says,
+                                         wanted_pixels());
+    if (p.pixels == PixelMode::symbols && asks && pc::stdout_is_monochrome())
+        p.colours = Colours::mono;
+    return p;
 }
 
 namespace {
@@ -377,7 +385,7 @@ void show_image() {
 std::optional<PixelArea> picture_area() {
     using namespace detail;
     if (detection() == Detection::none) return std::nullopt;
-    if (detection() == Detection::terminal && !pc::is_headless() && !terminal_has_colour())
+    if (detection() == Detection::terminal && !pc::is_headless() && !terminal_can_show())
         return std::nullopt;
     const Presentation p = current_presentation();
     if (p.pixels == PixelMode::symbols) return std::nullopt;

@@ -65,6 +65,8 @@ std::string sgr(int pc_colour, bool fg, Colours colours) {
         }
         case Colours::c256:
             return std::string(fg ? "38;5;" : "48;5;") + std::to_string(xterm256(pc_colour));
+        case Colours::mono:
+            return fg ? (pc_colour >= 8 ? "1" : "22") : "27";
         case Colours::c16:
             break;
     }
@@ -91,22 +93,50 @@ int block_colour(int x0, int y0, int x1, int y1, int* speck) {
     return lit * 16 >= area ? best : 0;
 }
 
+// The half-cells of a cell, as block_colour sees them.
+struct CellHalves {
+    int top, bottom, speck;  // speck: a star too small for a half-cell, shown as a dot on black
+};
+CellHalves cell_halves(const Placement& at, int c, int r) {
+    const int x0 = c * screen_width / at.cols, x1 = (c + 1) * screen_width / at.cols;
+    const int ya = 2 * r * screen_height / (2 * at.rows);
+    const int yb = (2 * r + 1) * screen_height / (2 * at.rows);
+    const int yc = (2 * r + 2) * screen_height / (2 * at.rows);
+    int speck_top, speck_bottom;
+    const int top = block_colour(x0, ya, x1, yb, &speck_top);
+    const int bottom = block_colour(x0, yb, x1, yc, &speck_bottom);
+    const int speck = top == 0 && bottom == 0 ? (speck_top ? speck_top : speck_bottom) : 0;
+    return {top, bottom, speck};
+}
+
+// Two colours: a lit half is drawn, in the terminal's one colour.
+void mono_blocks(std::string& out, const Placement& at) {
+    for (int r = 0; r < at.rows; ++r) {
+        move_to(out, at.col, at.row + r);
+        for (int c = 0; c < at.cols; ++c) {
+            const CellHalves h = cell_halves(at, c, r);
+            out += h.speck             ? "\u00b7"
+                   : h.top && h.bottom ? "\u2588"
+                   : h.top             ? "\u2580"
+                   : h.bottom          ? "\u2584"
+                                       : " ";
+        }
+    }
+}
+
 // Half blocks drawn from the PC colour numbers, in any colour mode: a star keeps a lit cell
 // of its own however few pixels it has, and 16-colour terminals get the PC's palette indices.
 void half_blocks(std::string& out, const Placement& at, Colours colours) {
+    if (colours == Colours::mono) {
+        mono_blocks(out, at);
+        return;
+    }
     for (int r = 0; r < at.rows; ++r) {
         move_to(out, at.col, at.row + r);
         int last_fg = -1, last_bg = -1;
         for (int c = 0; c < at.cols; ++c) {
-            const int x0 = c * screen_width / at.cols, x1 = (c + 1) * screen_width / at.cols;
-            const int ya = 2 * r * screen_height / (2 * at.rows);
-            const int yb = (2 * r + 1) * screen_height / (2 * at.rows);
-            const int yc = (2 * r + 2) * screen_height / (2 * at.rows);
-            int speck_top, speck_bottom;
-            const int top = block_colour(x0, ya, x1, yb, &speck_top);
-            const int bottom = block_colour(x0, yb, x1, yc, &speck_bottom);
-            // A star too small for a half-cell shows as a dot on black.
-            const int speck = top == 0 && bottom == 0 ? (speck_top ? speck_top : speck_bottom) : 0;
+            const CellHalves h = cell_halves(at, c, r);
+            const int top = h.top, bottom = h.bottom, speck = h.speck;
             // Two equal halves are a blank in the background colour; the foreground is then
             // left as it was.
             const int fg = speck ? speck : top == bottom ? last_fg : top;
@@ -226,7 +256,7 @@ Presentation choose_presentation(const char* term, const char* colorterm, const 
                 p.pixels = PixelMode::sixel;
             break;
     }
-    if (p.pixels != PixelMode::symbols && p.colours == Colours::c16)
+    if (p.pixels != PixelMode::symbols && p.colours < Colours::c256)
         p.colours = Colours::c256;  // such terminals all take at least 256 colours
     p.registers = sixel_registers(says);
     return p;
@@ -296,7 +326,7 @@ Detection detection() {
     return how;
 }
 
-bool terminal_has_colour() {
+bool terminal_can_show() {
     return pc::stdout_shows_screen();
 }
 

@@ -60,7 +60,7 @@ bool show_wheel(const WheelChart& a, const WheelChart* b, const std::function<vo
         return show_picture(image, wait_for_key);
     }
     const bool on_terminal = !pc::is_headless() && detail::detection() == Detection::terminal;
-    if (detail::detection() == Detection::none || (on_terminal && !detail::terminal_has_colour()))
+    if (detail::detection() == Detection::none || (on_terminal && !detail::terminal_can_show()))
         return false;
     const CellArea cells = terminal_cells();
     const TextWheel t = text_wheel(a, b, cells.cols, cells.rows, locale_is_utf8());

@@ -425,8 +425,13 @@ class TerminalBackend final : public detail::Backend {
             pair = pair_of(t.fg, t.bg);
             if (t.bold) a |= A_BOLD;
         } else {
-            // No colours: the background shows as reverse video, a bright foreground as bold.
-            if ((c.attr & 0x70) != 0 && (c.attr & 0x07) == 0) a |= A_REVERSE;
+            // No colours: attributes as the monochrome adapter shows them. Black on black is
+            // nothing, black on a light background reverse video, blue on black underlined,
+            // a bright foreground bold.
+            const int fg = c.attr & 0x07, bg = (c.attr >> 4) & 0x07;
+            if (fg == 0 && bg == 0) text[0] = L' ';
+            if (fg == 0 && bg != 0) a |= A_REVERSE;
+            if (fg == 1 && bg == 0) a |= A_UNDERLINE;
             if (c.attr & 0x08) a |= A_BOLD;
         }
         cchar_t cc;

@@ -191,9 +191,10 @@ struct TerminalReport {
     bool answered = false;  // Device Attributes came back
     bool sixel = false;
     bool kitty = false;
-    int text_w = 0, text_h = 0;  // the text area in pixels
-    int cell_w = 0, cell_h = 0;  // one cell in pixels
-    int sixel_registers = 0;     // colour registers of a sixel terminal
+    int text_w = 0, text_h = 0;    // the text area in pixels
+    int cell_w = 0, cell_h = 0;    // one cell in pixels
+    int sixel_registers = 0;       // colour registers of a sixel terminal
+    int sixel_w = 0, sixel_h = 0;  // the largest sixel picture it shows
 };
 // Asks once, on the picture screen, waiting about 100 ms at most for Device Attributes. The
 // replies are read off the input by the key decoder, whenever they come: a reply after the

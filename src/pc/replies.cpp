@@ -17,7 +17,8 @@ namespace {
 // The kitty graphics query draws nothing where it is understood; the Linux console does not
 // know the strings these come in and would print their text, so it is not asked them.
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-constexpr char kRegistersQuery[] = "\x1b[?1;1;0S";  // sixel colour registers (XTSMGRAPHICS)
+// Sixel colour registers and the largest sixel picture (XTSMGRAPHICS).
+constexpr char kSixelQueries[] = "\x1b[?1;1;0S\x1b[?2;1;0S";
 // The other questions, Device Attributes last: nearly every terminal answers it, so its reply
 // marks the end of the others'.
 constexpr char kQueries[] =
@@ -52,7 +53,7 @@ namespace detail {
 
 std::string terminal_queries(const char* term) {
     const bool console = term && std::strncmp(term, "linux", 5) == 0;
-    std::string ask = console ? "" : std::string(kKittyQuery) + kRegistersQuery;
+    std::string ask = console ? "" : std::string(kKittyQuery) + kSixelQueries;
     return ask + kQueries;
 }
 
@@ -75,6 +76,9 @@ void read_reply(std::string_view reply, TerminalReport& r) {
         r.sixel = std::find(p.begin() + 1, p.end(), 4) != p.end();
     } else if (priv && final == 'S' && p.size() == 3 && p[0] == 1 && p[1] == 0) {
         r.sixel_registers = p[2];
+    } else if (priv && final == 'S' && p.size() == 4 && p[0] == 2 && p[1] == 0) {
+        r.sixel_w = p[2];
+        r.sixel_h = p[3];
     } else if (!priv && final == 't' && p.size() == 3 && (p[0] == 4 || p[0] == 6)) {
         (p[0] == 4 ? r.text_h : r.cell_h) = p[1];
         (p[0] == 4 ? r.text_w : r.cell_w) = p[2];

@@ -56,8 +56,8 @@ void set_tz(const char* tz) {
     tzset();
 }
 
-ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now) {
-    pc::use_headless();
+ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now, pc::Adapter adapter) {
+    pc::use_headless(adapter);
     gfx::force_detection(gfx::Detection::offscreen);
     cal::set_clock_source(cal::fixed_clock(now));
     app::reset_state();

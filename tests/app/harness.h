@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/pc.h"
+
 namespace apptest {
 
 struct Screen {
@@ -25,7 +27,9 @@ struct ProgramRun {
 
 // Selects the headless backend, off-screen graphics, the clock fixed at `now` (TZ as set by
 // the caller), and fresh shell state; then runs the program until it ends.
-ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now = 946684800);
+// The machine is the adapter given (a terminal of two colours is the monochrome one).
+ProgramRun run_program(const std::vector<std::string>& keys, std::time_t now = 946684800,
+                       pc::Adapter adapter = pc::Adapter::colour);
 
 // Sets TZ for the rest of the test (and tzset).
 void set_tz(const char* tz);

@@ -3,7 +3,7 @@ output they had before the event engine (recorded fixtures), the streaming of a 
 and the edges of transits and lunar: an aspect already in orb at --from, a void Moon at the
 range's end, empty and reversed ranges.
 
-usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR
+usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR [--sanitized]
 """
 import json
 import os
@@ -13,6 +13,9 @@ import time
 
 TOOL = sys.argv[1]
 FIXTURES = sys.argv[2]
+# A sanitized build is ten times slower and its allocator holds freed memory back for a while:
+# there the streaming check reads a tenth of the range, with that holding turned off.
+SANITIZED = "--sanitized" in sys.argv[3:]
 SECOND = 1 / 86400
 failures = []
 
@@ -79,9 +82,13 @@ def rss_kb(pid):
                 return int(line.split()[1])
     return 0
 
+env = dict(os.environ)
+if SANITIZED:
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=0"
 start = time.monotonic()
-p = subprocess.Popen([TOOL, "ingresses", "--from", "0000-01-01", "--to", "1999-12-31", "--body",
-                      "moon"], stdout=subprocess.PIPE, text=True)
+p = subprocess.Popen([TOOL, "ingresses", "--from", "0000-01-01",
+                      "--to", "0199-12-31" if SANITIZED else "1999-12-31", "--body", "moon"],
+                     stdout=subprocess.PIPE, text=True, env=env)
 first = p.stdout.readline()
 waited = time.monotonic() - start
 check(first.startswith("0000-01-0"), f"first line {first!r}")
@@ -93,10 +100,10 @@ count = 1
 late = early
 for line in p.stdout:
     count += 1
-    if count == 300000:
+    if count == (30000 if SANITIZED else 300000):
         late = rss_kb(p.pid)
 p.wait()
-check(count > 320000, f"{count} ingresses in two thousand years")
+check(count > (32000 if SANITIZED else 320000), f"{count} ingresses in the range")
 check(late - early < 4096, f"memory grew from {early} kB to {late} kB")
 
 # Natal chart of the transit and return checks.

@@ -31,13 +31,17 @@ DA1_SIXEL = b"\x1b[?63;1;2;4;6;9;15;22c"
 KITTY_OK = b"\x1b_Gi=31;OK\x1b\\"
 TEXT_AREA = b"\x1b[4;500;800t"  # 800 x 500 pixels
 CELL = b"\x1b[6;20;10t"  # 10 x 20 pixels
+REGISTERS = b"\x1b[?1;0;256S"  # 256 sixel colour registers
+GEOMETRY = b"\x1b[?2;0;1000;1000S"  # sixel pictures up to 1000 x 1000
 QUERIES = {
     b"\x1b_Gi=31,": "kitty",
+    b"\x1b[?1;1;0S": "registers",
+    b"\x1b[?2;1;0S": "geometry",
     b"\x1b[14t": "text",
     b"\x1b[16t": "cell",
     b"\x1b[c": "da1",
 }
-REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10"]
+REPLY_TEXTS = [b"?63;", b"?64;", b";OK", b"4;500;800", b"6;20;10", b"1;0;256", b"1000;1000"]
 
 
 
@@ -109,6 +113,10 @@ class FakeTerminal:
             return TEXT_AREA
         if what == "cell":
             return CELL
+        if what == "registers":
+            return REGISTERS if self.answers == "sixel" else b""
+        if what == "geometry":
+            return GEOMETRY if self.answers == "sixel" else b""
         return DA1_SIXEL if self.answers == "sixel" else DA1_PLAIN
 
     def send(self, data):
@@ -221,7 +229,7 @@ def no_reply_shown(t):
 # ---- tests -----------------------------------------------------------------------------------
 
 
-def queries(kind, env=None, asked=("cell", "da1", "kitty", "text")):
+def queries(kind, env=None, asked=("cell", "da1", "geometry", "kitty", "registers", "text")):
     """The questions are asked once, before the title; the title is drawn the way the answers
     allow; no answer shows; the menu takes no answer as a key (F10 quits from item 1)."""
     with FakeTerminal(kind, env=env) as t:
@@ -271,7 +279,7 @@ def test_queries_silent():
 
 
 def test_queries_console():
-    # The Linux console would print the kitty query's text: it is not asked.
+    # The Linux console would print the text of the kitty and register queries: not asked.
     queries("plain", {"TERM": "linux"}, ("cell", "da1", "text"))
 
 
@@ -399,6 +407,26 @@ def cannot_run(what, expect, **kw):
         return t
 
 
+def test_monochrome():
+    """A terminal of two colours runs the program as the monochrome adapter: the title in
+    blocks and bold, the menu with its bar in reverse video, never a colour; F10 quits."""
+    with FakeTerminal(env={"TERM": "vt100"}) as t:
+        t.wait_bytes(MENU, "the menu")
+        t.quiet()
+        check(b"Skyvane" in t.out[: t.out.find(MENU)], "no title")
+        for m in re.finditer(rb"\x1b\[([0-9;]*)m", t.out):
+            params = [p for p in m.group(1).split(b";") if p]
+            check(all(p in (b"0", b"1", b"7", b"22", b"27") for p in params),
+                  "a colour was sent: %r" % m.group(0))
+        check(re.search(rb"\x1b\[0?;?7m\x0f? Use", t.out) is not None or
+              re.search(rb"\x1b\[0;7m", t.out) is not None, "no bar in reverse video")
+        no_reply_shown(t)
+        t.send(b"\x1b[21~")  # F10 at the menu
+        status = t.wait_exit()
+        check(status == 0, "F10: exit status %s" % status)
+        given_back(t, "after F10")
+
+
 def test_cannot_run():
     cannot_run("no terminal on stdin", "standard input is not a terminal", stdin_tty=False)
     cannot_run("unknown TERM", "nosuchterm", env={"TERM": "nosuchterm"})
@@ -427,6 +455,7 @@ TESTS = {
     "idle": test_idle,
     "options": test_options,
     "cannot_run": test_cannot_run,
+    "monochrome": test_monochrome,
     "late_replies_wheel": test_late_replies_wheel,
 }
 

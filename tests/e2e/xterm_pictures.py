@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """build/skyvane in a real xterm on a virtual X server: started with sixel graphics, the title
 screen's screenshot holds the frame buffer's picture pixel for pixel (docs/title.png, every
-star on its own pixel); started without, the title is drawn in character cells instead.
+star on its own pixel); started without, the title is drawn in character cells instead. With
+--demo, a true-colour picture fills the pixel area the terminal reports for its window.
 
-Usage: xterm_pictures.py --skyvane PATH --title docs/title.png
+Usage: xterm_pictures.py --skyvane PATH --title docs/title.png [--demo PATH]
 Exit status 0 passed, 1 failed, 77 skipped (no X server can start, or a tool is missing).
 """
 
@@ -29,8 +30,9 @@ LEVEL = bytes(min(3, (v + 42) // 85) for v in range(256))
 # once, so every pixel of it stays one.
 XTERM = ["-fa", "DejaVu Sans Mono", "-fs", "16", "-geometry", "80x25+0+0", "-bg", "black",
          "-fg", "white", "-xrm", "XTerm*allowWindowOps: true"]
+# xterm shows no sixel picture larger than its maxGraphicSize (1000 x 1000 unless set).
 SIXEL = ["-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
-         "-xrm", "XTerm*numColorRegisters: 256"]
+         "-xrm", "XTerm*numColorRegisters: 256", "-xrm", "XTerm*maxGraphicSize: 1600x1200"]
 
 
 
@@ -112,13 +114,34 @@ def screenshot(display, tmp, name):
     return ppm(path)
 
 
+class Xterm:
+    """An xterm running a command on the display, for the time of a with block."""
+
+    def __init__(self, display, options, command):
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("TMUX", None)
+        self.proc = subprocess.Popen(["xterm"] + XTERM + options + ["-e"] + command, env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failure("xterm ended early (status %s)" % self.proc.returncode)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        os.killpg(self.proc.pid, signal.SIGTERM)
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+
 def run_title(display, tmp, args, sixel, title):
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("TMUX", None)
-    xterm = subprocess.Popen(["xterm"] + XTERM + (SIXEL if sixel else []) + ["-e", args.skyvane],
-                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
-    try:
+    with Xterm(display, SIXEL if sixel else [], [args.skyvane]) as xterm:
         end = time.monotonic() + DEADLINE
         n = 0
         while time.monotonic() < end:
@@ -133,23 +156,71 @@ def run_title(display, tmp, args, sixel, title):
             if not sixel and title_in_cells(shot):
                 print("symbols: the title shown in character cells in screenshot %d" % n)
                 return
-            if xterm.poll() is not None:
-                raise Failure("xterm ended early (status %s)" % xterm.returncode)
+            xterm.check_running()
         raise Failure("%s: the title never appeared as expected (%d screenshots in %s)"
                       % ("sixel" if sixel else "plain", n, tmp))
-    finally:
-        os.killpg(xterm.pid, signal.SIGTERM)
-        try:
-            xterm.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(xterm.pid, signal.SIGKILL)
-            xterm.wait()
+
+
+RED = b"\x03\x00\x00"
+
+
+def red_box(shot):
+    """The bounding box (left, top, width, height) of the screenshot's red pixels, or None."""
+    w, h, s = shot
+    left, right, top, bottom = w, -1, h, -1
+    for y in range(h):
+        row = s[y * w * 3:(y + 1) * w * 3]
+        i = row.find(RED)
+        while i >= 0 and i % 3:
+            i = row.find(RED, i + 1)
+        if i < 0:
+            continue
+        j = row.rfind(RED)
+        while j >= 0 and j % 3:
+            j = row.rfind(RED, 0, j + 2)
+        left, right = min(left, i // 3), max(right, j // 3)
+        top, bottom = min(top, y), max(bottom, y)
+    if right < 0:
+        return None
+    return left, top, right - left + 1, bottom - top + 1
+
+
+def run_picture(display, tmp, demo):
+    """The test picture, drawn at the area the program found, is that large on the screen: as
+    wide as the window's 80 columns, not the title's 640 pixels."""
+    report = os.path.join(tmp, "area")
+    with Xterm(display, SIXEL, [demo, "picture", report]) as xterm:
+        end = time.monotonic() + DEADLINE
+        n = 0
+        area = None
+        while time.monotonic() < end:
+            if area is None and os.path.exists(report):
+                text = open(report).read()
+                if text.endswith("\n"):
+                    if text.strip() == "none":
+                        raise Failure("the sixel xterm has no pixel area")
+                    area = tuple(int(v) for v in text.split())
+                    if area[0] < 80 * 13:
+                        raise Failure("the pixel area %r is narrower than the window" % (area,))
+            if area is not None:
+                n += 1
+                box = red_box(screenshot(display, tmp, "picture-%d.png" % n))
+                if box is not None and box[2:] == area:
+                    print("picture: %d x %d, filling the area, at %d,%d in screenshot %d"
+                          % (area + box[:2] + (n,)))
+                    return
+            xterm.check_running()
+            if area is None:
+                time.sleep(0.05)  # the program is still asking the terminal
+        raise Failure("the picture never filled its area %r (%d screenshots in %s)"
+                      % (area, n, tmp))
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--skyvane", required=True)
     p.add_argument("--title", required=True)
+    p.add_argument("--demo")
     args = p.parse_args()
     for tool in ("Xvfb", "xterm", "import", "convert"):
         if shutil.which(tool) is None:
@@ -167,6 +238,8 @@ def main():
         title = ppm(args.title)
         run_title(display, tmp, args, True, title)
         run_title(display, tmp, args, False, title)
+        if args.demo:
+            run_picture(display, tmp, args.demo)
         ok = True
     except Failure as e:
         print("FAILED: %s (screenshots kept in %s)" % (e, tmp))

@@ -35,7 +35,8 @@ check_screen() {  # mode, then the texts the held picture must show
     tmux -L "$sock" -f /dev/null new-session -d -s shot -x 80 -y 25 \
         "$demo $mode; echo demo-status=\$?; sleep 30"
     for text in "$@"; do
-        if ! wait_for "$text" 40; then
+        # Generous: on two busy cores the program may take seconds to start.
+        if ! wait_for "$text" 300; then
             echo "$mode screen: \"$text\" not seen in the pane:"; cat "$tmp/pane"; exit 1
         fi
     done

@@ -189,6 +189,12 @@ TEST(PixelArea, TheWindowsPixelsLessTheLastRowForSixels) {
     EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::kitty).width, 1300);
     EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::kitty).height, 960);
     EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::sixel).height, 940);
+    // No larger than the largest sixel picture the terminal takes.
+    says.sixel_w = 1000;
+    says.sixel_h = 900;
+    EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::sixel).width, 1000);
+    EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::sixel).height, 900);
+    EXPECT_EQ(pixel_area(130, 48, {10, 20}, says, PixelMode::kitty).width, 1300);
     // Without the window's word, the cells.
     EXPECT_EQ(pixel_area(80, 25, {9, 18}, {}, PixelMode::sixel).width, 720);
     EXPECT_EQ(pixel_area(80, 25, {9, 18}, {}, PixelMode::sixel).height, 432);

@@ -272,4 +272,33 @@ TEST_F(Picture, AStarKeepsALitCellInEverySymbolMode) {
     }
 }
 
+// Two colours: a lit half-cell is a block of the terminal's one colour, bold stands in for a
+// bright colour of text, and no colour is ever sent.
+TEST_F(Picture, TwoColoursDrawBlocksAndBoldText) {
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x) gfx::detail::frame[y][x] = gfx::blue;  // the top left cells
+    for (int y = 96; y < 105; ++y)
+        for (int x = 0; x < 64; ++x) gfx::detail::frame[y][x] = gfx::red;  // a half-cell row
+    gfx::detail::labels.push_back({320, 300, 56, 8, gfx::lightcyan, "Skyvane"});
+    gfx::detail::labels.push_back({320, 400, 56, 8, gfx::cyan, "dim"});
+    const auto at = gfx::detail::place_picture(80, 25, {10, 20});
+    const std::string bytes = gfx::detail::picture_bytes({PixelMode::symbols, Colours::mono}, at);
+    // Every graphic rendition set is one of reset, bold, normal intensity, not reversed.
+    for (std::size_t at_esc = bytes.find("\x1b["); at_esc != std::string::npos;
+         at_esc = bytes.find("\x1b[", at_esc + 1)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at_esc + 2);
+        ASSERT_NE(end, std::string::npos);
+        if (bytes[end] != 'm') continue;
+        std::string params = bytes.substr(at_esc + 2, end - at_esc - 2) + ";";
+        for (std::size_t p = 0, q; (q = params.find(';', p)) != std::string::npos; p = q + 1) {
+            const std::string one = params.substr(p, q - p);
+            EXPECT_TRUE(one == "0" || one == "1" || one == "22" || one == "27") << one;
+        }
+    }
+    EXPECT_NE(bytes.find("\u2588\u2588\u2588"), std::string::npos) << "no full blocks";
+    EXPECT_NE(bytes.find("\u2580"), std::string::npos) << "no upper half block";
+    EXPECT_NE(bytes.find("\x1b[1;27mSkyvane"), std::string::npos) << "bright text not bold";
+    EXPECT_NE(bytes.find("\x1b[22;27mdim"), std::string::npos) << "dim text not plain";
+}
+
 }  // namespace

@@ -278,6 +278,7 @@ TEST(TerminalReplies, TableOfAnswers) {
         {"key sequences among them", "\x1b[A\x1b[?62c\x1b[15~\x1b", {true, false, false, 0, 0, 0, 0}, "\x1b[A\x1b[15~\x1b"},
         {"another size report", "\x1b[8;25;80t", {}, ""},
         {"sixel registers", "\x1b[?1;0;1024S\x1b[?63;4c", {true, true, false, 0, 0, 0, 0, 1024}, ""},
+        {"sixel size", "\x1b[?2;0;1000;1000S\x1b[?63;4c", {true, true, false, 0, 0, 0, 0, 0, 1000, 1000}, ""},
         {"kitty among keys", "x\x1b_Gi=31;OK\x1b\\y\x1b[?62c", {true, false, true, 0, 0, 0, 0}, "xy"},
         {"cut short", "\x1b[4;500;8", {false, false, false, 0, 0, 0, 0}, "\x1b[4;500;8"},
         {"no attributes yet", "\x1b[6;20;10t", {false, false, false, 0, 0, 10, 20}, ""},
@@ -293,6 +294,8 @@ TEST(TerminalReplies, TableOfAnswers) {
         EXPECT_EQ(got.cell_w, r.report.cell_w) << r.what;
         EXPECT_EQ(got.cell_h, r.report.cell_h) << r.what;
         EXPECT_EQ(got.sixel_registers, r.report.sixel_registers) << r.what;
+        EXPECT_EQ(got.sixel_w, r.report.sixel_w) << r.what;
+        EXPECT_EQ(got.sixel_h, r.report.sixel_h) << r.what;
         // One input path: the decoder gives exactly the keys of what is left.
         EXPECT_EQ(show(decode(r.bytes)), show(decode(r.rest))) << r.what;
     }

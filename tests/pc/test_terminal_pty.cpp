@@ -303,6 +303,75 @@ TEST(TerminalPty, KeysArriveAsBiosPairs) {
     EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
 }
 
+// A picture waits for a key of its own: what the terminal sends back to questions, at any
+// moment, is no key (kitty's answer would otherwise be Alt-_ and text), and an escape sequence
+// is one key. Keys typed before the wait are not it.
+TEST(TerminalPty, APictureWaitsForAKeyNotForAReply) {
+    PtyChild child(80, 25, [](int fd) {
+        pc::use_terminal();
+        pc::release_terminal();
+        [[maybe_unused]] ssize_t n = write(fd, "ready;", 6);
+        for (int i = 0; i < 2; ++i) {
+            const pc::BiosKey k = pc::read_picture_key();
+            const std::string line = std::to_string(k.ch) + "," + std::to_string(k.scan) + ";";
+            n = write(fd, line.data(), line.size());
+        }
+        pc::reacquire_terminal();
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "ready;"); }));
+    child.send("\x1b_Gi=31;OK\x1b\\\x1b[?63;1;2;4;6;9;15;22c\x1b[4;500;800t\x1b[?1;0;256S");
+    child.send("\x1b[A");
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.report, "ready;0,72;"); }));
+    child.send("\x1b]11;rgb:0000/0000/0000\x07q");
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_EQ(child.report, "ready;0,72;113,16;");
+    EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
+    EXPECT_EQ(child.now().c_lflag, child.before().c_lflag);
+}
+
+// A terminal of two colours is the monochrome adapter: mode 7 with its cursor, and the
+// attributes as such an adapter shows them (reverse video, bold, nothing for black on black).
+TEST(TerminalPty, ATwoColourTerminalIsTheMonochromeAdapter) {
+    PtyChild child(80, 25, [](int fd) {
+        setenv("TERM", "vt100", 1);
+        pc::use_terminal();
+        const pc::CursorState c = pc::get_cursor();
+        const std::string line = "mode=" + std::to_string(pc::get_video_mode().mode) +
+                                 ";cursor=" + std::to_string(c.start) + "-" +
+                                 std::to_string(c.end) + ";";
+        [[maybe_unused]] ssize_t n = write(fd, line.data(), line.size());
+        pc::set_cell(0, 0, {'W', 0x70});
+        pc::set_cell(1, 0, {'N', 0x07});
+        pc::set_cell(2, 0, {'V', 0x0F});
+        pc::set_cell(3, 0, {'Z', 0x00});
+        pc::set_cell(4, 0, {'E', 0x07});
+        pc::read_key();
+        pc::shutdown();
+        _exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.pump_until([&] { return contains(child.output, "E"); })) << child.output;
+    child.send("x");
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_EQ(child.report, "mode=7;cursor=11-12;");
+    // The last attribute set before each letter.
+    auto style_of = [&](char letter) {
+        const std::size_t at = child.output.find(letter);
+        if (at == std::string::npos) return std::string("missing");
+        const std::size_t sgr = child.output.rfind("\x1b[", at);
+        return child.output.substr(sgr, at - sgr);
+    };
+    EXPECT_TRUE(contains(style_of('W'), "7")) << style_of('W');
+    EXPECT_TRUE(contains(style_of('V'), "1")) << style_of('V');
+    EXPECT_FALSE(contains(style_of('V'), "7")) << style_of('V');
+    EXPECT_FALSE(contains(child.output, "Z")) << "black on black was shown";
+    EXPECT_FALSE(contains(child.output, "\x1b[3")) << "a colour was sent";
+    EXPECT_FALSE(contains(child.output, "\x1b[4")) << "a colour was sent";
+}
+
 // The terminal's own interrupt and quit keys reach the text screen as the signals.
 TEST(TerminalPty, CtrlCAndCtrlBackslashEndTheTextScreen) {
     for (const auto& [key, sig] : {std::pair{"\x03", SIGINT}, std::pair{"\x1c", SIGQUIT}}) {

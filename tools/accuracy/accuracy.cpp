@@ -9,6 +9,8 @@
 //   skyvane-accuracy events FIRST LAST FRAME the reference's stations of Mercury ... Pluto and
 //                                          sign entries of the ten bodies between two Julian
 //                                          dates (UT), in frame geom or apptrue
+//   skyvane-accuracy houses                  the report's house cusp and ayanamsa sections,
+//                                          as Markdown (houses.cpp)
 //
 // The reference is the Swiss Ephemeris library, always with its built-in analytic ephemeris
 // (SEFLG_MOSEPH), so that no data file is read.
@@ -255,6 +257,8 @@ int run_time(int n, int rounds) {
 
 }  // namespace
 
+int run_houses();
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ref") return run_ref();
@@ -268,6 +272,7 @@ int main(int argc, char** argv) {
         }
         return run_time(n, rounds);
     }
+    if (mode == "houses") return run_houses();
     if (mode == "events" && argc == 5) {
         const std::string frame = argv[4];
         if (frame != "geom" && frame != "apptrue") {

@@ -383,6 +383,9 @@ def main():
     ours_events = run_events_ours(args.ephem, "1900-01-01", "2099-12-31")
     res["events"] = {f: match_events(ours_events, run_events_ref(args.tool, first, last, f))
                      for f in ("geom", "apptrue")}
+    # The house cusp and ayanamsa sections come whole from the reference side.
+    res["houses"] = subprocess.run([args.tool, "houses"], capture_output=True, text=True,
+                                   check=True).stdout
     timing = run_timing(args.tool, args.time_dates)
     timing["build_type"], timing["commit"] = build_info(args.ephem)
     ncpu = os.cpu_count()
@@ -671,6 +674,8 @@ def write_report(path, res, timing, ncpu):
       f"{far_station:.1f} days of a station of the reference.")
     w("")
     write_events(w, res["events"])
+    lines.extend(res["houses"].rstrip("\n").split("\n"))
+    w("")
     w("## Other reference frames")
     w("")
     w("RMS error in arcminutes, 1900 to 2100, against each frame:")
