@@ -91,7 +91,10 @@ struct Visit {
     }
 };
 
+void fonts_in_use();
+
 void paint(const Drawing& d, cairo_t* cr) {
+    fonts_in_use();
     cairo_font_options_t* o = font_options(d.antialias);
     cairo_set_font_options(cr, o);
     cairo_font_options_destroy(o);
@@ -116,6 +119,12 @@ void release_fonts() {
     FcFini();
 }
 
+// Once any text is drawn or measured, the caches are released at exit.
+void fonts_in_use() {
+    static const bool registered = std::atexit(release_fonts) == 0;
+    (void)registered;
+}
+
 // The one context text is measured in, made on first use.
 cairo_t* measuring_context() {
     if (measuring) return measuring;
@@ -128,7 +137,7 @@ cairo_t* measuring_context() {
         cairo_font_options_destroy(o);
         return c;
     }();
-    std::atexit(release_fonts);
+    fonts_in_use();
     return measuring;
 }
 
