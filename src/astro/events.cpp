@@ -5,8 +5,7 @@
 #include <queue>
 #include <tuple>
 
-#include "astro/globals.h"
-#include "astro/planets.h"
+#include "astro/positions.h"
 
 namespace astro {
 
@@ -18,12 +17,13 @@ struct Sky {
     double lon[kMovingCount];
 };
 
+// The value computation, not the globals: streams may run in several threads at once. The
+// longitudes depend on neither clock nor place.
 Sky sky_at(double jd) {
-    juldate = jd;
-    planetscalc();
+    const Positions p = compute_positions(Instant{jd, 0}, Location{});
     Sky s;
-    for (int b = 0; b < kBodyCount; ++b) s.lon[b] = *kLongitudes[b];
-    s.lon[kNodePoint] = nnode;
+    for (int b = 0; b < kBodyCount; ++b) s.lon[b] = p.longitude[b];
+    s.lon[kNodePoint] = p.node;
     return s;
 }
 
@@ -40,7 +40,8 @@ double normalized(double longitude) {
     return l < 0 ? l + 360 : l;
 }
 
-// The speed whose sign change is a station: the central difference the positions' speeds are.
+// The speed whose sign change is a station: the central difference over an hour, whose zero
+// is where the searches have always placed a station.
 double speed_of(int point, double jd) {
     const double before = sky_at(jd - kSpeedHalfStep).lon[point];
     const double after = sky_at(jd + kSpeedHalfStep).lon[point];
@@ -148,8 +149,6 @@ struct EventStream::State {
     std::vector<Station> recent[kMovingCount];
     std::priority_queue<Event, std::vector<Event>, Later> pending;
     double horizon = -INFINITY;  // every event before it is found
-    PositionRecord record;
-    double juldate_kept = 0;
 
     explicit State(EventQuery query) : q(std::move(query)) {
         for (int p : q.stations)
@@ -159,17 +158,6 @@ struct EventStream::State {
         cell = static_cast<long>(std::floor(q.from_jd - 0.5));
         last_cell = static_cast<long>(std::ceil(q.to_jd - 0.5)) - 1;
         if (!(q.to_jd > q.from_jd)) last_cell = cell - 1;
-    }
-
-    void keep() {
-        record = snapshot();
-        juldate_kept = juldate;
-    }
-    void restore() const {
-        juldate = juldate_kept;
-#define SKYVANE_RESTORE_FIELD(type, name, unit) name = record.name;
-        SKYVANE_POSITION_RECORD(SKYVANE_RESTORE_FIELD)
-#undef SKYVANE_RESTORE_FIELD
     }
 
     void push(const Event& e) {
@@ -293,9 +281,7 @@ struct EventStream::State {
 EventStream::EventStream(EventQuery query) : state_(std::make_unique<State>(std::move(query))) {
     State& s = *state_;
     if (s.cell > s.last_cell) return;
-    s.keep();
     s.start();
-    s.restore();
 }
 
 EventStream::~EventStream() = default;
@@ -304,7 +290,6 @@ std::optional<Event> EventStream::next() {
     State& s = *state_;
     auto ready = [&] { return !s.pending.empty() && s.pending.top().jd < s.horizon; };
     if (!ready() && s.cell <= s.last_cell) {
-        s.keep();
         while (!ready() && s.cell <= s.last_cell) {
             s.advance();
             // Everything before the next cell is found: its stations are bracketed from
@@ -313,7 +298,6 @@ std::optional<Event> EventStream::next() {
             s.horizon = s.cell <= s.last_cell ? grid(s.cell) : INFINITY;
             if (s.cell <= s.last_cell) s.shift_in(sky_at(grid(s.cell + 2)));
         }
-        s.restore();
     }
     if (s.pending.empty()) return std::nullopt;
     const Event e = s.pending.top();

@@ -6,7 +6,8 @@
 // where the range starts nor on the zone the caller reads it in.
 //
 // Points are numbered as the aspect grid's rows: 0 Sun, 1 Moon, 2 Mercury ... 9 Pluto, 10 the
-// node (kPointNames). Every call leaves juldate and the position record as it found them.
+// node (kPointNames). Nothing here reads or writes the globals: streams may run in any number
+// of threads at once.
 #pragma once
 
 #include <memory>
