@@ -35,8 +35,9 @@ void longitude_speeds(double jd, double speeds[kBodyCount]) {
     for (int b = 0; b < kBodyCount; ++b) speeds[b] = p.speed[b];
 }
 
-MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies)
-    : kind_(kind) {
+MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies,
+                           const Zodiac& sky_zodiac)
+    : kind_(kind), zodiac_(sky_zodiac) {
     EventQuery q;
     q.from_jd = from_jd;
     q.to_jd = to_jd;
@@ -48,6 +49,7 @@ MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<co
         }
         Crossing c;
         c.point = body;
+        c.zodiac = sky_zodiac;
         for (int s = 0; s < 12; ++s) c.targets.push_back(30.0 * s);
         q.crossings.push_back(std::move(c));
     }
@@ -60,10 +62,12 @@ MotionSearch::MotionSearch(MotionSearch&&) noexcept = default;
 std::optional<MotionEvent> MotionSearch::next() {
     const std::optional<Event> e = stream_->next();
     if (!e) return std::nullopt;
-    int sign = sign_of(e->longitude);
+    const double longitude =
+        kind_ == Kind::stations ? zodiac_longitude(zodiac_, e->jd, e->longitude) : e->longitude;
+    int sign = sign_of(longitude);
     // A planet that falls back over a boundary enters the sign below it.
     if (kind_ == Kind::ingresses && !e->increasing) sign = (sign + 11) % 12;
-    return MotionEvent{e->point, e->motion, e->jd, e->longitude, sign};
+    return MotionEvent{e->point, e->motion, e->jd, longitude, sign};
 }
 
 std::vector<MotionEvent> find_stations(double from_jd, double to_jd, std::span<const int> bodies) {

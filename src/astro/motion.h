@@ -9,13 +9,10 @@
 #include <span>
 #include <vector>
 
+#include "astro/ayanamsa.h"
 #include "astro/names.h"
 
 namespace astro {
-
-// Half the interval over which the station search reads the direction of motion, in days (30
-// minutes): the sign of the change of longitude across it.
-inline constexpr double kSpeedHalfStep = 1.0 / 48;
 
 // The sampling step of the searches, in days, on whole Universal Time days. Two stations fewer
 // than two steps apart could fall between samples unseen; from 1600 to 2400 a planet's
@@ -47,16 +44,19 @@ class EventStream;
 // order, found as they are asked for (astro/events.h): the memory held stays a few days'
 // events whatever the range. Ingresses are counted both ways: a retrograde planet that falls
 // back into a sign enters it again. The Sun and the Moon never station and are passed over.
+// Longitudes and signs are the zodiac's (the instant of a station is the same in any).
 class MotionSearch {
   public:
     enum class Kind { stations, ingresses };
-    MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies);
+    MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies,
+                 const Zodiac& sky_zodiac = {});
     ~MotionSearch();
     MotionSearch(MotionSearch&&) noexcept;
     std::optional<MotionEvent> next();
 
   private:
     Kind kind_;
+    Zodiac zodiac_;
     std::unique_ptr<EventStream> stream_;
 };
 

@@ -94,9 +94,9 @@ constexpr const char* kFooter = R"(Commands:
              population; as --place looks them up. skyvane-ephem places "Paris, FR"
              --format F          text (default) or json (one object per line)
 
-Zodiac options (table, positions, aspects, chart, houses):
+Zodiac options (every command but places):
   --zodiac Z          tropical (default) or sidereal: every longitude printed is less the
-                      ayanamsa; aspects do not change
+                      ayanamsa; aspects and the instants of stations do not change
   --ayanamsa A        lahiri (default), fagan-bradley, krishnamurti, raman, yukteshwar, or
                       DEG, the ayanamsa at 2000-01-01 12:00 TT; implies --zodiac sidereal
 

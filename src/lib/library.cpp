@@ -218,7 +218,12 @@ EventStream::EventStream(double from_jd, double to_jd, const std::vector<int>& s
         }
         for (double t : c.targets)
             if (!std::isfinite(t)) throw Error("crossing: a target is not finite");
-        q.crossings.push_back({c.point, c.other, c.fixed, c.targets});
+        astro::Crossing x;
+        x.point = c.point;
+        x.other = c.other;
+        x.fixed = c.fixed;
+        x.targets = c.targets;
+        q.crossings.push_back(std::move(x));
     }
     state_ = std::make_unique<State>(std::move(q));
 }

@@ -157,6 +157,28 @@ TEST(HousesCommand, TheTableAndTheGridInTheSiderealZodiac) {
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST(HousesCommand, SiderealStationsKeepTheirInstants) {
+    const std::vector<std::string> range = {"stations",   "--from",   "2027-01-01", "--to",
+                                            "2027-12-31", "--format", "json"};
+    const auto trop = run_tool(range);
+    const auto sid = run_tool(with(range, {"--ayanamsa", "fagan-bradley"}));
+    ASSERT_EQ(trop.status, 0);
+    ASSERT_EQ(sid.status, 0);
+    const auto a = lines_of(trop.out), b = lines_of(sid.out);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 10u);
+    const char* signs[] = {"AR", "TA", "GE", "CN", "LE", "VI", "LI", "SC", "SG", "CP", "AQ", "PI"};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const json t = json::parse(a[i]), s = json::parse(b[i]);
+        EXPECT_EQ(t["jd"], s["jd"]);
+        EXPECT_EQ(t["kind"], s["kind"]);
+        // Fagan-Bradley: the reference's 24.740300 at 2000, and 50.29" a year since.
+        const double years = (s["jd"].get<double>() - 2451545.0) / 365.25;
+        EXPECT_NEAR(forward(s["longitude"], t["longitude"]), 24.7403 + years * 50.29 / 3600, 0.001);
+        EXPECT_EQ(s["sign"], signs[static_cast<int>(s["longitude"].get<double>() / 30)]);
+    }
+}
+
 TEST(HousesCommand, BadValues) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"houses", "--system", "placid"},
