@@ -13,6 +13,7 @@ packages=(
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
   pybind11-dev python3-dev python3-numpy python3-ephem
+  libcairo2-dev poppler-utils
   "$@"
 )
 missing=()

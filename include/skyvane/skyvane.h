@@ -94,6 +94,88 @@ SKYVANE_API const char* skyvane_point_name(int point);
 SKYVANE_API int skyvane_sign_of(double longitude);
 SKYVANE_API const char* skyvane_sign_code(int sign);
 
+/* ---- House cusps ---- */
+
+/* The systems, in this order: 0 Placidus, 1 Koch, 2 Regiomontanus, 3 Campanus, 4 Porphyry,
+ * 5 Alcabitius, 6 Topocentric, 7 Meridian, 8 Morinus, 9 Equal, 10 Whole Sign. */
+#define SKYVANE_HOUSE_SYSTEM_COUNT 11
+
+typedef struct skyvane_houses {
+    double cusp[12]; /* cusp 1 first, [0, 360) */
+    int system;      /* the system asked for */
+    /* The system used: Porphyry where the one asked for is undefined (a quadrant system
+     * within the polar circles). */
+    int system_used;
+    double ascendant, midheaven;
+} skyvane_houses;
+
+/* The cusps for the place and instant of positions (the sidereal time, obliquity and latitude
+ * it holds), in the tropical zodiac. */
+SKYVANE_API skyvane_status skyvane_house_cusps(const skyvane_positions* positions, int system,
+                                               skyvane_houses* out);
+/* The house, 1 to 12, a longitude falls in (on a cusp: the house it begins); 0 for a longitude
+ * that is not finite. */
+SKYVANE_API int skyvane_house_of(const skyvane_houses* houses, double longitude);
+/* "Placidus" ... "Whole Sign"; NULL out of range. */
+SKYVANE_API const char* skyvane_house_system_name(int system);
+
+/* ---- The sidereal zodiac ---- */
+
+/* 0 the tropical zodiac (no ayanamsa); the sidereal ones: 1 Lahiri, 2 Fagan-Bradley,
+ * 3 Krishnamurti, 4 Raman, 5 Yukteshwar, 6 a fixed value at J2000 (fixed_j2000_deg). */
+#define SKYVANE_AYANAMSA_COUNT 7
+typedef struct skyvane_zodiac {
+    int ayanamsa;
+    double fixed_j2000_deg; /* for ayanamsa 6, -360 to 360 */
+} skyvane_zodiac;
+
+/* The ayanamsa at jd, degrees: subtract it from a tropical longitude (and reduce into [0, 360))
+ * for the sidereal one. */
+SKYVANE_API skyvane_status skyvane_ayanamsa(const skyvane_zodiac* zodiac, double jd,
+                                            double* degrees);
+/* "Tropical", "Lahiri" ...; NULL out of range. */
+SKYVANE_API const char* skyvane_ayanamsa_name(int ayanamsa);
+
+/* ---- Events ---- */
+
+/* Points of the events: the ten bodies and 10, the Moon's node. */
+#define SKYVANE_NODE 10
+
+/* An angle to watch: the longitude of point less that of the moving point other (or the
+ * longitude fixed when other is -1) passing any of the targets (degrees). With another moving
+ * point, point must be the Moon (1), which outruns all the others. */
+typedef struct skyvane_crossing {
+    int point;
+    int other;
+    double fixed;
+    const double* targets;
+    int target_count;
+} skyvane_crossing;
+
+typedef enum skyvane_event_kind { SKYVANE_STATION = 0, SKYVANE_CROSSING = 1 } skyvane_event_kind;
+
+typedef struct skyvane_event {
+    skyvane_event_kind kind;
+    int point;
+    int crossing;   /* index of the crossing asked for; -1 for a station */
+    int target;     /* index into its targets; -1 for a station */
+    int retrograde; /* station: the motion that begins; crossing: the point's at the instant */
+    int increasing; /* crossing: the difference grows through the target */
+    double jd;
+    double longitude; /* the point's, tropical, [0, 360) */
+} skyvane_event;
+
+/* Called with each event in time order; a return other than 0 stops the search. */
+typedef int (*skyvane_event_callback)(const skyvane_event* event, void* user);
+
+/* The stations of the planets listed (2 Mercury ... 9 Pluto) and the crossings, with
+ * from_jd <= jd < to_jd, handed to each as they are found: the memory held does not grow with
+ * the range. */
+SKYVANE_API skyvane_status skyvane_events(double from_jd, double to_jd, const int* stations,
+                                          int station_count, const skyvane_crossing* crossings,
+                                          int crossing_count, skyvane_event_callback each,
+                                          void* user);
+
 /* Why the calling thread's last failed call failed ("" before any failure). */
 SKYVANE_API const char* skyvane_last_error(void);
 /* The library's version, "0.2.0". */

@@ -11,8 +11,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "skyvane/skyvane.h"
 
@@ -65,6 +70,83 @@ SKYVANE_API double aspect_angle(int aspect);      // degrees
 SKYVANE_API std::string point_name(int point);  // "Sun" ... "East Point"
 SKYVANE_API int sign_of(double longitude);      // 0 Aries ... 11 Pisces
 SKYVANE_API std::string sign_code(int sign);    // "AR" ... "PI"
+
+// House cusps (systems 0 Placidus ... 10 Whole Sign, as in skyvane/skyvane.h), for the place
+// and instant of p, tropical.
+using Houses = skyvane_houses;
+inline constexpr int house_system_count = SKYVANE_HOUSE_SYSTEM_COUNT;
+SKYVANE_API Houses house_cusps(const Positions& p, int system);
+SKYVANE_API int house_of(const Houses& h, double longitude);  // 1 to 12
+SKYVANE_API std::string house_system_name(int system);
+
+// The sidereal zodiac: 0 tropical, 1 Lahiri ... 6 a fixed value at J2000 (skyvane/skyvane.h).
+struct Zodiac {
+    int ayanamsa = 0;
+    double fixed_j2000_deg = 0;
+};
+SKYVANE_API double ayanamsa(const Zodiac& z, double jd);  // degrees, 0 for the tropical
+// A tropical longitude in the zodiac at jd, [0, 360).
+SKYVANE_API double in_zodiac(const Zodiac& z, double jd, double tropical_longitude);
+SKYVANE_API std::string ayanamsa_name(int ayanamsa);
+
+// Events: the fields of skyvane_event; a crossing as in skyvane_crossing, its targets owned.
+using Event = skyvane_event;
+struct Crossing {
+    int point = 0;
+    int other = -1;
+    double fixed = 0;
+    std::vector<double> targets;
+};
+
+// The events of a search, computed as they are asked for (next(), or a range-for over the
+// stream): the memory held does not grow with the range. A stream belongs to one thread at a
+// time; any number of streams may run at once.
+class SKYVANE_API EventStream {
+  public:
+    EventStream(double from_jd, double to_jd, const std::vector<int>& stations,
+                const std::vector<Crossing>& crossings);
+    EventStream(EventStream&&) noexcept;
+    EventStream& operator=(EventStream&&) noexcept;
+    ~EventStream();
+    std::optional<Event> next();
+
+    class iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Event;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Event*;
+        using reference = const Event&;
+        iterator() = default;
+        explicit iterator(EventStream* s) : stream_(s) { ++*this; }
+        const Event& operator*() const { return *current_; }
+        const Event* operator->() const { return &*current_; }
+        iterator& operator++() {
+            current_ = stream_->next();
+            if (!current_) stream_ = nullptr;
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(const iterator& o) const { return stream_ == o.stream_; }
+        bool operator!=(const iterator& o) const { return stream_ != o.stream_; }
+
+      private:
+        EventStream* stream_ = nullptr;
+        std::optional<Event> current_;
+    };
+    iterator begin() { return iterator(this); }
+    iterator end() { return iterator(); }
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The stations of the bodies (the planets among them) with from_jd <= jd < to_jd.
+SKYVANE_API EventStream stations(double from_jd, double to_jd, const std::vector<int>& bodies);
+// Their sign entries: crossing i is bodies[i] at the targets 0, 30 ... 330; the sign entered is
+// the target's index when increasing, the one before it (mod 12) when not.
+SKYVANE_API EventStream ingresses(double from_jd, double to_jd, const std::vector<int>& bodies);
 
 SKYVANE_API std::string version();
 

@@ -337,6 +337,18 @@ template <bool Rates, const auto& Lon, const auto& Rad, const auto& Lat, class S
     return p;
 }
 
+// One planet: its series and its step, its latitude, motion flag and speed into out.
+template <class Series, bool Rates, Reduction Red, Wrap Order, const auto& Lon, const auto& Rad,
+          const auto& Lat>
+[[gnu::always_inline]] inline double planet(const Series& s, const double* arg, Arg mean,
+                                            double ECCn, const SunValues& sun, int body,
+                                            Positions& out, PlanetTrace* tr) {
+    const PlanetSeries p = planet_series<Rates, Lon, Rad, Lat>(s, arg, mean);
+    out.latitude[body] = p.BETAn;
+    return planet_step<Series, Red, Order, Rates>(p, ECCn, sun, out.retrograde[body],
+                                                  &out.speed[body], tr);
+}
+
 template <class Series, bool Rates>
 [[gnu::always_inline]] inline Positions compute(const Instant& when, const Location& where,
                                                 Trace* tr) {
@@ -412,46 +424,30 @@ template <class Series, bool Rates>
     out.latitude[0] = 0;
     out.retrograde[0] = out.retrograde[1] = false;
     out.speed[0] = Rates ? dP1 : kNaN;
-    const PlanetSeries mercury =
-        planet_series<Rates, kMercuryLongitude, kMercuryRadius, kMercuryLatitude>(s, arg, args::MA);
-    const double P3 = planet_step<Series, Reduction::inferior, Wrap::below_above_below, Rates>(
-        mercury, ECC3, sun, out.retrograde[2], &out.speed[2], at(0));
-    const PlanetSeries venus =
-        planet_series<Rates, kVenusLongitude, kVenusRadius, kVenusLatitude>(s, arg, args::LA);
-    const double P4 = planet_step<Series, Reduction::inferior, Wrap::below_above, Rates>(
-        venus, ECC4, sun, out.retrograde[3], &out.speed[3], at(1));
-    const PlanetSeries mars =
-        planet_series<Rates, kMarsLongitude, kMarsRadius, kMarsLatitude>(s, arg, args::MD);
-    const double P5 = planet_step<Series, Reduction::superior, Wrap::below_above, Rates>(
-        mars, ECC5, sun, out.retrograde[4], &out.speed[4], at(2));
-    const PlanetSeries jupiter =
-        planet_series<Rates, kJupiterLongitude, kJupiterRadius, kJupiterLatitude>(s, arg, args::JA);
-    const double P6 = planet_step<Series, Reduction::superior, Wrap::above_below, Rates>(
-        jupiter, ECC6, sun, out.retrograde[5], &out.speed[5], at(3));
-    const PlanetSeries saturn =
-        planet_series<Rates, kSaturnLongitude, kSaturnRadius, kSaturnLatitude>(s, arg, args::SA);
-    const double P7 = planet_step<Series, Reduction::superior, Wrap::above_below, Rates>(
-        saturn, ECC7, sun, out.retrograde[6], &out.speed[6], at(4));
-    const PlanetSeries uranus =
-        planet_series<Rates, kUranusLongitude, kUranusRadius, kUranusLatitude>(s, arg, args::UA);
-    const double P8 = planet_step<Series, Reduction::superior, Wrap::above_below, Rates>(
-        uranus, ECC8, sun, out.retrograde[7], &out.speed[7], at(5));
-    const PlanetSeries neptune =
-        planet_series<Rates, kNeptuneLongitude, kNeptuneRadius, kNeptuneLatitude>(s, arg, args::NA);
-    const double P9 = planet_step<Series, Reduction::superior, Wrap::above_below, Rates>(
-        neptune, ECC9, sun, out.retrograde[8], &out.speed[8], at(6));
-    const PlanetSeries pluto =
-        planet_series<Rates, kPlutoLongitude, kPlutoRadius, kPlutoLatitude>(s, arg, args::PA);
-    const double P0 = planet_step<Series, Reduction::superior, Wrap::above_below, Rates>(
-        pluto, ECC0, sun, out.retrograde[9], &out.speed[9], at(7));
-    out.latitude[2] = mercury.BETAn;
-    out.latitude[3] = venus.BETAn;
-    out.latitude[4] = mars.BETAn;
-    out.latitude[5] = jupiter.BETAn;
-    out.latitude[6] = saturn.BETAn;
-    out.latitude[7] = uranus.BETAn;
-    out.latitude[8] = neptune.BETAn;
-    out.latitude[9] = pluto.BETAn;
+    const double P3 =
+        planet<Series, Rates, Reduction::inferior, Wrap::below_above_below, kMercuryLongitude,
+               kMercuryRadius, kMercuryLatitude>(s, arg, args::MA, ECC3, sun, 2, out, at(0));
+    const double P4 =
+        planet<Series, Rates, Reduction::inferior, Wrap::below_above, kVenusLongitude, kVenusRadius,
+               kVenusLatitude>(s, arg, args::LA, ECC4, sun, 3, out, at(1));
+    const double P5 =
+        planet<Series, Rates, Reduction::superior, Wrap::below_above, kMarsLongitude, kMarsRadius,
+               kMarsLatitude>(s, arg, args::MD, ECC5, sun, 4, out, at(2));
+    const double P6 =
+        planet<Series, Rates, Reduction::superior, Wrap::above_below, kJupiterLongitude,
+               kJupiterRadius, kJupiterLatitude>(s, arg, args::JA, ECC6, sun, 5, out, at(3));
+    const double P7 =
+        planet<Series, Rates, Reduction::superior, Wrap::above_below, kSaturnLongitude,
+               kSaturnRadius, kSaturnLatitude>(s, arg, args::SA, ECC7, sun, 6, out, at(4));
+    const double P8 =
+        planet<Series, Rates, Reduction::superior, Wrap::above_below, kUranusLongitude,
+               kUranusRadius, kUranusLatitude>(s, arg, args::UA, ECC8, sun, 7, out, at(5));
+    const double P9 =
+        planet<Series, Rates, Reduction::superior, Wrap::above_below, kNeptuneLongitude,
+               kNeptuneRadius, kNeptuneLatitude>(s, arg, args::NA, ECC9, sun, 8, out, at(6));
+    const double P0 =
+        planet<Series, Rates, Reduction::superior, Wrap::above_below, kPlutoLongitude, kPlutoRadius,
+               kPlutoLatitude>(s, arg, args::PA, ECC0, sun, 9, out, at(7));
 
     // ---- 5. The Moon. ----
     double dPLmoon = 0, dBETA2 = 0;

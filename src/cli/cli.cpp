@@ -72,14 +72,18 @@ constexpr const char* kFooter = R"(Commands:
              re-enters the sign it left); kind is the motion at the crossing and sign the
              sign entered. Options as for stations; --body also takes Sun and Moon.
   chart      The chart wheel as a picture: the zodiac with the Ascendant on the left, the
-             bodies at their degrees, the aspects across the centre.
+             houses, the bodies at their degrees, the aspects across the centre.
              --date, --time, --tz ... --lat, --lon   chart A: the start and place options
              --b-date, --b-time ... --b-lon          chart B, drawn as an outer ring
              --sunorb S, --plnorb P   orbs as for aspects (default 5 and 3)
-             --png FILE          write a PNG ("-": standard output)
+             --png FILE, --pdf FILE, --svg FILE   write a PNG, PDF or SVG ("-": standard
+                                 output)
+             --houses NAME       house system, or none (default placidus)
+             --theme NAME        light, dark or pc (default light; dark on screen)
+             --panel             the positions and the aspect grid beside the wheel
              --show              show it in the terminal until a key is pressed (the
                                  default when standard output is a terminal)
-             --size N            width and height in pixels, 200 to 4000 (default 640)
+             --size N            height in pixels, 200 to 4000 (default 640)
   houses     The twelve house cusps of one instant and place, and each body's house (a body
              on a cusp is in the house that begins there).
              start and place options (below), or --jd X

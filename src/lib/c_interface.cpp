@@ -1,12 +1,17 @@
 // The C interface: the C++ calls with their exceptions turned into a status and a message
 // kept per thread.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "astro/aspects.h"
+#include "astro/ayanamsa.h"
+#include "astro/houses.h"
 #include "astro/names.h"
 #include "astro/zodiac.h"
 #include "lib/compute.h"
@@ -94,6 +99,58 @@ int skyvane_sign_of(double longitude) {
 
 const char* skyvane_sign_code(int sign) {
     return sign >= 0 && sign < 12 ? astro::kSignCodes[sign] : nullptr;
+}
+
+skyvane_status skyvane_house_cusps(const skyvane_positions* positions, int system,
+                                   skyvane_houses* out) {
+    if (!positions || !out) return null_argument("house cusps");
+    return guarded([&] { *out = skyvane::house_cusps(*positions, system); });
+}
+
+int skyvane_house_of(const skyvane_houses* houses, double longitude) {
+    if (!houses || !std::isfinite(longitude)) return 0;
+    return skyvane::house_of(*houses, longitude);
+}
+
+const char* skyvane_house_system_name(int system) {
+    return system >= 0 && system < SKYVANE_HOUSE_SYSTEM_COUNT
+               ? astro::house_system_name(static_cast<astro::HouseSystem>(system))
+               : nullptr;
+}
+
+skyvane_status skyvane_ayanamsa(const skyvane_zodiac* zodiac, double jd, double* degrees) {
+    if (!zodiac || !degrees) return null_argument("ayanamsa");
+    return guarded([&] {
+        *degrees = skyvane::ayanamsa({zodiac->ayanamsa, zodiac->fixed_j2000_deg}, jd);
+    });
+}
+
+const char* skyvane_ayanamsa_name(int ayanamsa) {
+    if (ayanamsa == 0) return "Tropical";
+    if (ayanamsa == SKYVANE_AYANAMSA_COUNT - 1) return "Fixed";
+    for (const astro::AyanamsaDefinition& d : astro::ayanamsa_definitions())
+        if (static_cast<int>(d.ayanamsa) == ayanamsa - 1) return d.name;
+    return nullptr;
+}
+
+skyvane_status skyvane_events(double from_jd, double to_jd, const int* stations, int station_count,
+                              const skyvane_crossing* crossings, int crossing_count,
+                              skyvane_event_callback each, void* user) {
+    if (!each || (station_count > 0 && !stations) || (crossing_count > 0 && !crossings))
+        return null_argument("events");
+    return guarded([&] {
+        const std::vector<int> s(stations, stations + (station_count > 0 ? station_count : 0));
+        std::vector<skyvane::Crossing> c;
+        for (int i = 0; i < crossing_count; ++i) {
+            const skyvane_crossing& x = crossings[i];
+            if (x.target_count > 0 && !x.targets) throw skyvane::Error("crossing: no targets");
+            c.push_back({x.point, x.other, x.fixed,
+                         std::vector<double>(x.targets, x.targets + std::max(x.target_count, 0))});
+        }
+        skyvane::EventStream stream(from_jd, to_jd, s, c);
+        while (const std::optional<skyvane::Event> e = stream.next())
+            if (each(&*e, user) != 0) break;
+    });
 }
 
 const char* skyvane_last_error(void) {

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "astro/aspects.h"
+#include "astro/ayanamsa.h"
+#include "astro/events.h"
+#include "astro/houses.h"
 #include "astro/names.h"
 #include "astro/positions.h"
 #include "astro/zodiac.h"
@@ -16,6 +19,8 @@ namespace skyvane {
 
 static_assert(body_count == astro::kBodyCount && point_count == astro::kPointCount);
 static_assert(aspect_count == std::size(astro::kAspectCodes));
+static_assert(house_system_count == astro::kHouseSystemCount);
+static_assert(SKYVANE_NODE == astro::kNodePoint);
 
 Error::Error(const std::string& what) : std::runtime_error(what) {}
 
@@ -114,6 +119,146 @@ int sign_of(double longitude) {
 std::string sign_code(int sign) {
     if (sign < 0 || sign > 11) throw Error("sign: " + std::to_string(sign) + " is outside 0 to 11");
     return astro::kSignCodes[sign];
+}
+
+namespace {
+
+void check_house_system(int system) {
+    if (system < 0 || system >= house_system_count)
+        throw Error("house system: " + std::to_string(system) + " is outside 0 to " +
+                    std::to_string(house_system_count - 1));
+}
+
+astro::Zodiac zodiac_of(const Zodiac& z) {
+    if (z.ayanamsa < 0 || z.ayanamsa >= SKYVANE_AYANAMSA_COUNT)
+        throw Error("ayanamsa: " + std::to_string(z.ayanamsa) + " is outside 0 to " +
+                    std::to_string(SKYVANE_AYANAMSA_COUNT - 1));
+    check_range("fixed ayanamsa", z.fixed_j2000_deg, -360, 360);
+    astro::Zodiac out;
+    out.sidereal = z.ayanamsa != 0;
+    if (out.sidereal) out.ayanamsa = static_cast<astro::Ayanamsa>(z.ayanamsa - 1);
+    out.j2000_deg = z.fixed_j2000_deg;
+    return out;
+}
+
+void check_event_point(const char* what, int point, int lowest) {
+    if (point < lowest || point > astro::kNodePoint)
+        throw Error(std::string(what) + ": " + std::to_string(point) + " is outside " +
+                    std::to_string(lowest) + " to " + std::to_string(astro::kNodePoint));
+}
+
+}  // namespace
+
+Houses house_cusps(const Positions& p, int system) {
+    check_house_system(system);
+    const astro::HouseCusps c = astro::house_cusps_rad(
+        static_cast<astro::HouseSystem>(system), p.sidereal_rad, p.obliquity_rad, p.latitude_rad);
+    Houses h;
+    for (int i = 0; i < 12; ++i) h.cusp[i] = c.cusp[static_cast<std::size_t>(i)];
+    h.system = system;
+    h.system_used = static_cast<int>(c.used);
+    h.ascendant = c.ascendant;
+    h.midheaven = c.midheaven;
+    return h;
+}
+
+int house_of(const Houses& h, double longitude) {
+    if (!std::isfinite(longitude)) throw Error("longitude: not a finite number");
+    astro::HouseCusps c{};
+    for (int i = 0; i < 12; ++i) c.cusp[static_cast<std::size_t>(i)] = h.cusp[i];
+    return astro::house_of(c, longitude);
+}
+
+std::string house_system_name(int system) {
+    check_house_system(system);
+    return astro::house_system_name(static_cast<astro::HouseSystem>(system));
+}
+
+double ayanamsa(const Zodiac& z, double jd) {
+    check_jd(jd);
+    return astro::ayanamsa_deg(zodiac_of(z), jd);
+}
+
+double in_zodiac(const Zodiac& z, double jd, double tropical_longitude) {
+    check_jd(jd);
+    if (!std::isfinite(tropical_longitude)) throw Error("longitude: not a finite number");
+    return astro::zodiac_longitude(zodiac_of(z), jd, tropical_longitude);
+}
+
+std::string ayanamsa_name(int index) {
+    if (const char* name = skyvane_ayanamsa_name(index)) return name;
+    throw Error("ayanamsa: " + std::to_string(index) + " is outside 0 to " +
+                std::to_string(SKYVANE_AYANAMSA_COUNT - 1));
+}
+
+struct EventStream::State {
+    astro::EventStream stream;
+    explicit State(astro::EventQuery q) : stream(std::move(q)) {}
+};
+
+EventStream::EventStream(double from_jd, double to_jd, const std::vector<int>& stations_of,
+                         const std::vector<Crossing>& crossings) {
+    check_jd(from_jd);
+    check_jd(to_jd);
+    astro::EventQuery q;
+    q.from_jd = from_jd;
+    q.to_jd = to_jd;
+    for (int p : stations_of) {
+        check_event_point("station point", p, 0);
+        q.stations.push_back(p);
+    }
+    for (const Crossing& c : crossings) {
+        check_event_point("crossing point", c.point, 0);
+        if (c.other != -1) {
+            check_event_point("crossing other point", c.other, 0);
+            if (c.point != moon || c.other == moon)
+                throw Error("crossing: against another moving point, the point must be the Moon");
+        } else if (!std::isfinite(c.fixed)) {
+            throw Error("crossing: the fixed longitude is not finite");
+        }
+        for (double t : c.targets)
+            if (!std::isfinite(t)) throw Error("crossing: a target is not finite");
+        astro::Crossing x;
+        x.point = c.point;
+        x.other = c.other;
+        x.fixed = c.fixed;
+        x.targets = c.targets;
+        q.crossings.push_back(std::move(x));
+    }
+    state_ = std::make_unique<State>(std::move(q));
+}
+
+EventStream::EventStream(EventStream&&) noexcept = default;
+EventStream& EventStream::operator=(EventStream&&) noexcept = default;
+EventStream::~EventStream() = default;
+
+std::optional<Event> EventStream::next() {
+    const std::optional<astro::Event> e = state_->stream.next();
+    if (!e) return std::nullopt;
+    Event out;
+    out.kind = e->crossing < 0 ? SKYVANE_STATION : SKYVANE_CROSSING;
+    out.point = e->point;
+    out.crossing = e->crossing;
+    out.target = e->target;
+    out.retrograde = e->motion == astro::Motion::retrograde ? 1 : 0;
+    out.increasing = e->increasing ? 1 : 0;
+    out.jd = e->jd;
+    out.longitude = e->longitude;
+    return out;
+}
+
+EventStream stations(double from_jd, double to_jd, const std::vector<int>& bodies) {
+    return EventStream(from_jd, to_jd, bodies, {});
+}
+
+EventStream ingresses(double from_jd, double to_jd, const std::vector<int>& bodies) {
+    std::vector<Crossing> crossings;
+    for (int b : bodies) {
+        Crossing c{b, -1, 0, {}};
+        for (int s = 0; s < 12; ++s) c.targets.push_back(30.0 * s);
+        crossings.push_back(std::move(c));
+    }
+    return EventStream(from_jd, to_jd, {}, crossings);
 }
 
 std::string version() {

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,53 @@ py::array_t<int> aspect_grid(double jd_a, double jd_b, double lat_a, double lon_
     return out;
 }
 
+py::dict event_dict(const skyvane::Event& e) {
+    py::dict d;
+    d["kind"] = e.kind == SKYVANE_STATION ? "station" : "crossing";
+    d["point"] = e.point;
+    d["crossing"] = e.crossing;
+    d["target"] = e.target;
+    d["retrograde"] = e.retrograde != 0;
+    d["increasing"] = e.increasing != 0;
+    d["jd"] = e.jd;
+    d["longitude"] = e.longitude;
+    return d;
+}
+
+// A search as a Python iterator: each event is computed when it is asked for.
+struct PyEvents {
+    skyvane::EventStream stream;
+    py::dict next() {
+        std::optional<skyvane::Event> e;
+        {
+            py::gil_scoped_release unlocked;
+            e = stream.next();
+        }
+        if (!e) throw py::stop_iteration();
+        return event_dict(*e);
+    }
+};
+
+std::vector<skyvane::Crossing> crossings_of(const py::iterable& items) {
+    std::vector<skyvane::Crossing> out;
+    for (const py::handle item : items) {
+        const py::dict d = py::cast<py::dict>(item);
+        skyvane::Crossing c;
+        c.point = d["point"].cast<int>();
+        if (d.contains("other")) c.other = d["other"].cast<int>();
+        if (d.contains("fixed")) c.fixed = d["fixed"].cast<double>();
+        c.targets = d["targets"].cast<std::vector<double>>();
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::vector<int> all_bodies() {
+    std::vector<int> b;
+    for (int i = 0; i < skyvane::body_count; ++i) b.push_back(i);
+    return b;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(skyvane, m) {
@@ -172,6 +220,80 @@ PYBIND11_MODULE(skyvane, m) {
           "The 15 x 15 aspect grid of chart A's points (rows) against chart B's (columns), in\n"
           "the order of point_names, as indices into aspect_codes (0 for none). sun_orb holds\n"
           "for the Sun and the Moon of either chart and chart B's Vertex and East Point.");
+    m.def(
+        "houses",
+        [](double jd, double latitude, double longitude, int system) {
+            const skyvane::Houses h =
+                skyvane::house_cusps(skyvane::positions(jd, {latitude, longitude}), system);
+            py::dict d;
+            d["cusps"] = std::vector<double>(h.cusp, h.cusp + 12);
+            d["system"] = skyvane::house_system_name(h.system);
+            d["system_used"] = skyvane::house_system_name(h.system_used);
+            d["ascendant"] = h.ascendant;
+            d["midheaven"] = h.midheaven;
+            return d;
+        },
+        py::arg("jd"), py::kw_only(), py::arg("latitude"), py::arg("longitude"),
+        py::arg("system") = 0,
+        "houses(jd, *, latitude, longitude, system=0) -> dict\n\n"
+        "The twelve house cusps (degrees, tropical, cusp 1 first) at jd for the place (north\n"
+        "and EAST positive), in the system of house_systems by its index (0 Placidus). Holds\n"
+        "'cusps', 'system', 'system_used' (Porphyry where the system is undefined, within the\n"
+        "polar circles), 'ascendant' and 'midheaven'.");
+    py::list systems;
+    for (int i = 0; i < skyvane::house_system_count; ++i)
+        systems.append(skyvane::house_system_name(i));
+    m.attr("house_systems") = py::tuple(systems);
+    py::list ayanamsas;
+    for (int i = 0; i < SKYVANE_AYANAMSA_COUNT; ++i) ayanamsas.append(skyvane::ayanamsa_name(i));
+    m.attr("ayanamsas") = py::tuple(ayanamsas);
+    m.def(
+        "ayanamsa",
+        [](double jd, int which, double fixed_j2000) {
+            return skyvane::ayanamsa({which, fixed_j2000}, jd);
+        },
+        py::arg("jd"), py::arg("ayanamsa") = 1, py::arg("fixed_j2000") = 0.0,
+        "ayanamsa(jd, ayanamsa=1, fixed_j2000=0) -> float\n\n"
+        "The ayanamsa at jd in degrees, by its index in ayanamsas (0 tropical: 0; 1 Lahiri;\n"
+        "the last a fixed value fixed_j2000 at J2000): subtract it from a tropical longitude\n"
+        "for the sidereal one.");
+
+    py::class_<PyEvents>(m, "Events", "A search's events, computed as they are iterated over.")
+        .def("__iter__", [](PyEvents& e) -> PyEvents& { return e; })
+        .def("__next__", &PyEvents::next);
+    m.def(
+        "events",
+        [](double from_jd, double to_jd, const std::vector<int>& stations,
+           const py::iterable& crossings) {
+            return PyEvents{
+                skyvane::EventStream(from_jd, to_jd, stations, crossings_of(crossings))};
+        },
+        py::arg("from_jd"), py::arg("to_jd"), py::kw_only(),
+        py::arg("stations") = std::vector<int>{}, py::arg("crossings") = py::list(),
+        "events(from_jd, to_jd, *, stations=[], crossings=[]) -> iterator of dict\n\n"
+        "The events with from_jd <= jd < to_jd in time order, computed as they are iterated\n"
+        "over: the stations of the planets listed, and each crossing, a dict {'point': P,\n"
+        "'targets': [degrees...]} with 'fixed': L (P's longitude less L) or 'other': Q (the\n"
+        "Moon's, P = 1, less Q's) passing a target. Points 0 Sun ... 9 Pluto, 10 the node.\n"
+        "Each event: 'kind' ('station' or 'crossing'), 'point', 'crossing' and 'target'\n"
+        "(indices, -1 for a station), 'retrograde', 'increasing', 'jd', 'longitude'.");
+    m.def(
+        "stations",
+        [](double from_jd, double to_jd, const std::optional<std::vector<int>>& which) {
+            return PyEvents{skyvane::stations(from_jd, to_jd, which ? *which : all_bodies())};
+        },
+        py::arg("from_jd"), py::arg("to_jd"), py::arg("bodies") = py::none(),
+        "stations(from_jd, to_jd, bodies=None) -> iterator of dict\n\n"
+        "The stations of the bodies (default all; the planets station) as events().");
+    m.def(
+        "ingresses",
+        [](double from_jd, double to_jd, const std::optional<std::vector<int>>& which) {
+            return PyEvents{skyvane::ingresses(from_jd, to_jd, which ? *which : all_bodies())};
+        },
+        py::arg("from_jd"), py::arg("to_jd"), py::arg("bodies") = py::none(),
+        "ingresses(from_jd, to_jd, bodies=None) -> iterator of dict\n\n"
+        "The sign entries of the bodies (default all) as events(): 'target' is the sign\n"
+        "entered when 'increasing', the one after the sign entered when not.");
     m.def("sign_of", &skyvane::sign_of, py::arg("longitude"),
           "sign_of(longitude) -> int\n\nThe sign of a longitude: 0 Aries ... 11 Pisces.");
     m.def("sign_code", &skyvane::sign_code, py::arg("sign"),

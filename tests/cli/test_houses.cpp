@@ -177,11 +177,6 @@ TEST(HousesCommand, SiderealStationsKeepTheirInstants) {
         EXPECT_NEAR(forward(s["longitude"], t["longitude"]), 24.7403 + years * 50.29 / 3600, 0.001);
         EXPECT_EQ(s["sign"], signs[static_cast<int>(s["longitude"].get<double>() / 30)]);
     }
-    // Sign entries are tropical only: the option is not taken.
-    EXPECT_EQ(run_tool({"ingresses", "--from", "2027-01-01", "--to", "2027-02-01", "--zodiac",
-                        "sidereal"})
-                  .status,
-              2);
 }
 
 TEST(HousesCommand, BadValues) {

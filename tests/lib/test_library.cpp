@@ -213,6 +213,101 @@ TEST(LibraryErrors, BadPlacesAndNullPointers) {
     EXPECT_NE(std::string(skyvane_last_error()).find("null"), std::string::npos);
 }
 
+TEST(LibraryHouses, CuspsAndZodiacEqualTheBatchTool) {
+    // Koch at 40 N 74 W, and the Sun in the Lahiri zodiac.
+    const double jd = 2451545.3;
+    const nlohmann::json line = nlohmann::json::parse(
+        run("positions --jd 2451545.3 --lat 40 --lon 74 --houses koch --fields planet1"));
+    const nlohmann::json sidereal = nlohmann::json::parse(
+        run("positions --jd 2451545.3 --zodiac sidereal --ayanamsa lahiri --fields planet1"));
+    const skyvane::Positions p = skyvane::positions(jd, {40, -74});
+    const skyvane::Houses h = skyvane::house_cusps(p, 1);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(h.cusp[i], line["cusp" + std::to_string(i + 1)].get<double>()) << i;
+    EXPECT_EQ(skyvane::house_system_name(1), "Koch");
+    // A longitude just past cusp 4 is in house 4, by the cusps' own order.
+    EXPECT_EQ(skyvane::house_of(h, h.cusp[3] + 1e-9), 4);
+    EXPECT_EQ(skyvane::in_zodiac({1, 0}, jd, p.longitude[0]), sidereal["planet1"].get<double>());
+    double a = 0;
+    const skyvane_zodiac lahiri{1, 0};
+    ASSERT_EQ(skyvane_ayanamsa(&lahiri, jd, &a), SKYVANE_OK);
+    EXPECT_NEAR(p.longitude[0] - a, sidereal["planet1"].get<double>(), 1e-9);
+    // Beyond the polar circle a quadrant system gives way to Porphyry, and says so.
+    skyvane_houses polar;
+    const skyvane::Positions north = skyvane::positions(jd, {80, 0});
+    ASSERT_EQ(skyvane_house_cusps(&north, 0, &polar), SKYVANE_OK);
+    EXPECT_STREQ(skyvane_house_system_name(polar.system_used), "Porphyry");
+    EXPECT_EQ(skyvane_house_cusps(&north, 11, &polar), SKYVANE_BAD_ARGUMENT);
+    EXPECT_THROW(skyvane::ayanamsa({7, 0}, jd), skyvane::Error);
+}
+
+// The tool's stations of 2000 (Universal Time), as body name and instant.
+struct ToolStation {
+    std::string body;
+    double jd;
+};
+
+TEST(LibraryEvents, StationsEqualTheBatchToolThroughBothInterfaces) {
+    const std::string out =
+        run("stations --from 2000-01-01 --to 2000-12-31 --utc-offset +00:00 --format json");
+    std::vector<ToolStation> tool;
+    for (std::size_t at = 0, eol; (eol = out.find('\n', at)) != std::string::npos; at = eol + 1) {
+        const nlohmann::json j = nlohmann::json::parse(out.substr(at, eol - at));
+        tool.push_back({j["body"].get<std::string>(), j["jd"].get<double>()});
+    }
+    ASSERT_GT(tool.size(), 10u);
+    // A wider range than the tool's: every one of its stations is among the library's.
+    const std::vector<int> planets = {2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<skyvane::Event> mine;
+    for (const skyvane::Event& e : skyvane::stations(2451540.5, 2451915.5, planets))
+        mine.push_back(e);
+    std::vector<skyvane_event> from_c;
+    auto keep = [](const skyvane_event* e, void* user) {
+        static_cast<std::vector<skyvane_event>*>(user)->push_back(*e);
+        return 0;
+    };
+    ASSERT_EQ(skyvane_events(2451540.5, 2451915.5, planets.data(), 8, nullptr, 0, keep, &from_c),
+              SKYVANE_OK);
+    ASSERT_EQ(mine.size(), from_c.size());
+    for (std::size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i].jd, from_c[i].jd);
+    for (const ToolStation& t : tool) {
+        int found = 0;
+        for (const skyvane::Event& e : mine) {
+            std::string name = skyvane::point_name(e.point);
+            name[0] = static_cast<char>(name[0] - 'A' + 'a');
+            found += e.jd == t.jd && name == t.body && e.kind == SKYVANE_STATION;
+        }
+        EXPECT_EQ(found, 1) << t.body << " at " << number(t.jd);
+    }
+}
+
+TEST(LibraryEvents, StreamStopsWhenAskedAndRefusesBadQueries) {
+    // The Moon's sign entries over 20,000 years: the first few, then stop.
+    int seen = 0;
+    auto first_three = [](const skyvane_event* e, void* user) -> int {
+        int& n = *static_cast<int*>(user);
+        EXPECT_EQ(e->kind, SKYVANE_CROSSING);
+        return ++n == 3;
+    };
+    const double targets[] = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+    const skyvane_crossing moon{1, -1, 0, targets, 12};
+    ASSERT_EQ(skyvane_events(-3000000, 5000000, nullptr, 0, &moon, 1, first_three, &seen),
+              SKYVANE_OK);
+    EXPECT_EQ(seen, 3);
+    // The Moon against the Sun is allowed, the Sun against the Moon is not.
+    EXPECT_NO_THROW(skyvane::EventStream(2451545, 2451575, {}, {{1, 0, 0, {0, 180}}}));
+    EXPECT_THROW(skyvane::EventStream(2451545, 2451575, {}, {{0, 1, 0, {0}}}), skyvane::Error);
+    EXPECT_THROW(skyvane::stations(std::nan(""), 2451575, {2}), skyvane::Error);
+    EXPECT_THROW(skyvane::stations(2451545, 2e7, {2}), skyvane::Error);
+    EXPECT_THROW(skyvane::stations(2451545, 2451575, {11}), skyvane::Error);
+    const int bad = 12;
+    EXPECT_EQ(skyvane_events(2451545, 2451575, &bad, 1, nullptr, 0, first_three, &seen),
+              SKYVANE_BAD_ARGUMENT);
+    EXPECT_NE(std::string(skyvane_last_error()).find("station point"), std::string::npos);
+    // A reversed range has no events.
+    EXPECT_EQ(skyvane::stations(2451575, 2451545, {2, 3}).next(), std::nullopt);
+}
+
 TEST(LibraryThreads, EightAtOnceEqualOne) {
     constexpr int kThreads = 8, kEach = 400;
     auto jd_of = [](int t, int i) { return 2378496.5 + 36.61 * (t * kEach + i); };

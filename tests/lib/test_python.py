@@ -72,6 +72,41 @@ class AgainstTheBatchTool(unittest.TestCase):
         self.assertEqual([[skyvane.aspect_codes[c] for c in row] for row in g.tolist()], grid)
 
 
+class EventsAndHouses(unittest.TestCase):
+    def test_stations_stream_what_the_tool_finds(self):
+        tool_jds = [json.loads(l)["jd"] for l in tool(
+            "stations", "--from", "2000-01-01", "--to", "2000-12-31", "--utc-offset", "+00:00",
+            "--format", "json").splitlines()]
+        events = skyvane.stations(2451540.5, 2451915.5)
+        self.assertIs(iter(events), events)
+        mine = [e["jd"] for e in events]
+        self.assertGreater(len(tool_jds), 10)
+        for jd in tool_jds:
+            self.assertIn(jd, mine)
+
+    def test_a_long_search_yields_its_first_event_at_once(self):
+        first = next(skyvane.ingresses(-3000000.0, 5000000.0, [1]))
+        self.assertEqual(first["kind"], "crossing")
+        self.assertEqual(first["longitude"] % 30, 0)
+
+    def test_moon_phases_as_crossings_of_the_moon_less_the_sun(self):
+        phases = list(skyvane.events(2451545.0, 2451545.0 + 29.6,
+                                     crossings=[{"point": 1, "other": 0, "targets": [0, 180]}]))
+        self.assertEqual(sorted(e["target"] for e in phases), [0, 1])
+        for e in phases:
+            r = skyvane.positions(e["jd"])
+            gap = (r["moon"] - r["sun"]) % 360
+            self.assertLess(min(abs(gap - 180 * e["target"]), 360 - gap), 1e-3)
+
+    def test_houses_equal_the_tool(self):
+        line = json.loads(tool("positions", "--jd", "2451545.3", "--lat", "40", "--lon", "74",
+                               "--houses", "koch", "--fields", "planet1"))
+        h = skyvane.houses(2451545.3, latitude=40, longitude=-74, system=1)
+        self.assertEqual(h["system"], "Koch")
+        self.assertEqual([bits(c) for c in h["cusps"]],
+                         [bits(line["cusp%d" % n]) for n in range(1, 13)])
+
+
 class Errors(unittest.TestCase):
     def test_bad_julian_dates_raise_with_the_message(self):
         cases = [(math.nan, "jd: not a number"), (math.inf, "jd: inf is outside"),
@@ -91,12 +126,17 @@ class Errors(unittest.TestCase):
             skyvane.aspect(10, 20, 45)
         with self.assertRaises(skyvane.Error):
             skyvane.positions("tomorrow")
+        with self.assertRaises(skyvane.Error):
+            skyvane.stations(math.nan, 2451545.0)
+        with self.assertRaises(skyvane.Error):
+            skyvane.events(2451545.0, 2451575.0, crossings=[{"point": 0, "other": 1, "targets": [0]}])
 
 
 class Documentation(unittest.TestCase):
     def test_help_names_the_units_and_every_call(self):
         self.assertIn("EAST positive", skyvane.__doc__)
-        for name in ("positions", "aspect", "aspect_grid", "sign_of", "sign_code"):
+        for name in ("positions", "aspect", "aspect_grid", "sign_of", "sign_code", "houses",
+                     "ayanamsa", "events", "stations", "ingresses"):
             doc = getattr(skyvane, name).__doc__
             self.assertTrue(doc and name + "(" in doc, name)
 

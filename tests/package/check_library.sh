@@ -21,13 +21,20 @@ libdir=$(pkg-config --variable=libdir skyvane)
 [[ -e $libdir/libskyvane.so.0 ]] || fail "pkg-config's libdir $libdir has no libskyvane.so.0"
 export LD_LIBRARY_PATH=$libdir
 ephem=$root/usr/bin/skyvane-ephem
+# A library built with the sanitizers (the sanitizer test run) needs their run-time loaded
+# first: its programs are built with them too.
+sanitize=()
+if readelf -d "$libdir/libskyvane.so.0" | grep -q 'NEEDED.*libasan'; then
+    sanitize=(-fsanitize=address,undefined)
+fi
 
 # shellcheck disable=SC2086 # the flags are words
-cc -std=c11 -Wall -Werror "$here/positions.c" $flags -o "$work/positions-c"
+cc -std=c11 -Wall -Werror "${sanitize[@]}" "$here/positions.c" $flags -o "$work/positions-c"
 # shellcheck disable=SC2086
-c++ -std=c++17 -Wall -Werror "$here/positions.cpp" $flags -o "$work/positions-cpp"
+c++ -std=c++17 -Wall -Werror "${sanitize[@]}" "$here/positions.cpp" $flags -o "$work/positions-cpp"
 cmake -S "$here/find_package" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$root/usr" \
-    -DPOSITIONS_SOURCE="$here/positions.cpp" >"$work/cmake.log" 2>&1 ||
+    -DPOSITIONS_SOURCE="$here/positions.cpp" -DCMAKE_CXX_FLAGS="${sanitize[*]}" \
+    >"$work/cmake.log" 2>&1 ||
     { cat "$work/cmake.log" >&2; fail "find_package(Skyvane) did not configure"; }
 cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1 ||
     { cat "$work/cmake.log" >&2; fail "the find_package(Skyvane) program did not build"; }
@@ -49,7 +56,7 @@ for place in "${places[@]}"; do
     done
 done
 
-module=$(find "$root/usr/lib/python3" -name 'skyvane*.so' 2>/dev/null | head -n 1)
+module=$(find "$root/usr/lib" -path '*/python3/*' -name 'skyvane*.so' | head -n 1)
 if [[ -n $module ]]; then
     PYTHONPATH=${module%/*} /usr/bin/python3 "$src/tests/lib/test_python.py" "$ephem" ||
         fail "the packaged Python module's tests"

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     const std::string digits = "1234567890";
     try {
         for (int i = 3; i < argc; ++i) {
-            const skyvane::Positions p = skyvane::positions(std::strtod(argv[i], nullptr), place, true);
+            const skyvane::Positions p =
+                skyvane::positions(std::strtod(argv[i], nullptr), place, true);
             std::string line = "{\"juldate\":" + shortest(p.jd);
             auto add = [&](const std::string& key, double v) {
                 line += ",\"" + key + "\":" + shortest(v);

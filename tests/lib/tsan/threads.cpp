@@ -31,7 +31,20 @@ int main() {
             }
         });
     }
+    // Event streams at once too: each thread its planet's stations over a century.
+    std::vector<std::vector<double>> stations_alone(kThreads), stations_together(kThreads);
+    auto stations_of = [](int t, std::vector<double>& out) {
+        for (const skyvane::Event& e : skyvane::stations(2415020.5, 2451545.0, {2 + t}))
+            out.push_back(e.jd);
+    };
+    for (int t = 0; t < kThreads; ++t) stations_of(t, stations_alone[t]);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] { stations_of(t, stations_together[t]); });
     for (std::thread& th : threads) th.join();
+    if (stations_alone != stations_together) {
+        std::fprintf(stderr, "the threads' stations differ from one thread's\n");
+        return 1;
+    }
     // NaN speeds compare equal as bits, which is what is asked: the same bytes.
     if (std::memcmp(alone.data(), together.data(), alone.size() * sizeof alone[0]) != 0) {
         std::fprintf(stderr, "the threads' positions differ from one thread's\n");
