@@ -10,6 +10,7 @@
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/positions.h"
 #include "astro/trace.h"
 #include "astro/zodiac.h"
 
@@ -115,6 +116,39 @@ void BM_PlanetscalcRatio(benchmark::State& state) {
         static_cast<double>(t_calc.count()) / static_cast<double>(t_sin.count());
 }
 BENCHMARK(BM_PlanetscalcRatio);
+
+// One instant with its speeds against one without (issue 21, item 5: at most 1.5), interleaved
+// in blocks as above. The counter "ratio_speeds_to_plain" is the goal's ratio.
+void BM_SpeedsRatio(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    double jd = 2451545.0;
+    std::chrono::nanoseconds t_plain{0}, t_speeds{0};
+    std::int64_t n = 0;
+    constexpr int kBlock = 64;
+    const astro::Location where{40.7, -74.0};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            benchmark::DoNotOptimize(astro::compute_positions(astro::Instant{jd + i, 6.0}, where));
+        }
+        const auto t1 = clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            benchmark::DoNotOptimize(astro::compute_positions(astro::Instant{jd + i, 6.0}, where,
+                                                              astro::Options{.speeds = true}));
+        }
+        const auto t2 = clock::now();
+        t_plain += t1 - t0;
+        t_speeds += t2 - t1;
+        n += kBlock;
+        jd += kBlock;
+        if (jd > 2460000.0) jd = 2451545.0;
+    }
+    state.counters["plain_ns"] = static_cast<double>(t_plain.count()) / n;
+    state.counters["speeds_ns"] = static_cast<double>(t_speeds.count()) / n;
+    state.counters["ratio_speeds_to_plain"] =
+        static_cast<double>(t_speeds.count()) / static_cast<double>(t_plain.count());
+}
+BENCHMARK(BM_SpeedsRatio);
 
 }  // namespace
 

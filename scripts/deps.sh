@@ -9,8 +9,11 @@ packages=(
   hershey-fonts-data console-setup-linux console-data
   libcli11-dev nlohmann-json3-dev
   libhowardhinnant-date-dev tzdata
+  libtimezonemap-data
   tmux xterm xvfb xdotool imagemagick fonts-dejavu-core
   lintian
+  pybind11-dev python3-dev python3-numpy python3-ephem
+  libcairo2-dev poppler-utils
   "$@"
 )
 missing=()

@@ -23,6 +23,7 @@ constexpr int kTable = 2;       // ephemeris table
 constexpr int kCover = 3;       // "Calculating." cover, and the form's backdrop panel
 constexpr int kMenu = 4;        // the menu's own window
 constexpr int kAspectGrid = 5;  // aspect grid
+constexpr int kHouses = 6;      // the aspect grid's houses window
 constexpr int kForm = 7;        // entry forms
 
 // The program itself: title screen, window system, menu loop, closing screen. Returns the

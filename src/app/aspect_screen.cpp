@@ -7,8 +7,10 @@
 
 #include "app/app.h"
 #include "app/entry.h"
+#include "app/houses_screen.h"
 #include "app/look.h"
 #include "astro/aspects.h"
+#include "astro/ayanamsa.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/names.h"
@@ -71,7 +73,8 @@ std::int16_t to16(long v) {
 // The two charts of the grid computed last, for the wheel.
 gfx::WheelChart wheelA, wheelB;
 
-void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
+// Returns the chart's Julian date.
+double compute_chart(const StartInstant& s, const Place& p, bool chartA) {
     using namespace astro;
     set_start(s);
     set_place(p);
@@ -79,15 +82,19 @@ void compute_chart(const StartInstant& s, const Place& p, bool chartA) {
     caljuldt2(static_cast<double>(month), static_cast<double>(day), static_cast<double>(year),
               hours, minutes, seconds, morneve, TIMEZONE, WAR, SAVINGS);
     planetscalc();
+    apply_zodiac_to_record(zodiac);
     if (chartA) {
         fillplanetsA();
         convertplanetsA();
         wheelA = gfx::wheel_chart_A(instant_text(s));
+        app::housesA = app::chart_houses(astro::chartA);
     } else {
         fillplanetsB();
         convertplanetsB();
         wheelB = gfx::wheel_chart_B(instant_text(s));
+        app::housesB = app::chart_houses(astro::chartB);
     }
+    return juldate;
 }
 
 // Chart A: the start of the last table, or the system clock's now before any table.
@@ -203,11 +210,11 @@ void compute_aspects(const StartInstant& a, const Place& placeA, const StartInst
     const std::int16_t savedDay = astro::day;
     const double savedJuldate = astro::juldate;
 
-    compute_chart(a, placeA, true);
-    compute_chart(b, placeB, false);
+    const double jdA = compute_chart(a, placeA, true);
+    const double jdB = compute_chart(b, placeB, false);
     astro::sunorb = sunOrb;
     astro::plnorb = planetOrb;
-    astro::matrixcalc();
+    astro::matrixcalc_tropical(astro::zodiac, jdA, jdB);
 
     set_start(savedStart);
     set_place(savedPlace);
@@ -293,9 +300,17 @@ void run_aspects() {
                     orb_from_answer(aspectUser.plnorb1));
 
     show_aspect_grid(a, b);
-    // W shows the two charts as a wheel and comes back to the grid; any other key ends it.
-    for (std::int16_t key = ui::k_read(); key == 'W' || key == 'w'; key = ui::k_read())
-        gfx::show_wheel(wheelA, &wheelB, [] { ui::k_read(); });
+    // W shows the two charts as a wheel, H their houses, and either comes back to the grid;
+    // any other key ends it.
+    for (std::int16_t key = ui::k_read();; key = ui::k_read()) {
+        if (key == 'W' || key == 'w') {
+            gfx::show_wheel(wheelA, &wheelB, [] { ui::k_read(); });
+        } else if (key == 'H' || key == 'h') {
+            show_houses();
+        } else {
+            break;
+        }
+    }
     win::w_remove(kAspectGrid);
 }
 

@@ -1,6 +1,9 @@
+#include <string>
+
 #include "app/app.h"
 #include "app/look.h"
 #include "app/state.h"
+#include "astro/ayanamsa.h"
 #include "astro/ephemtable.h"
 #include "astro/globals.h"
 #include "pc/pc.h"
@@ -40,6 +43,13 @@ void run_ephemeris() {
     // The rows take no time to speak of, but the cover says what is going on: show it.
     pc::present();
 
+    if (zodiac.sidereal) {
+        // Above the header, centred: the table is not in the zodiac it has always been in.
+        const std::string title = zodiac_title(zodiac);
+        win::w_pos(kTable, (76 - static_cast<int>(title.size())) / 2, 0);
+        win::w_color(kTable, kAttrLabel);
+        win::w_puts(kTable, title.c_str());
+    }
     win::w_pos(kTable, kHeaderColumn, kHeaderRow);
     print_pieces(kTable, header_pieces(startClock));
     win::w_pos(kTable, 0, kColumnHeaderRow);

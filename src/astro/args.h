@@ -16,11 +16,14 @@ enum Arg : int {
 };
 // clang-format on
 
+// Radians in one revolution, as the arguments are reduced with it (A).
+inline constexpr double kRevolution = 6.283185307;
+
 // A value X in revolutions to a fundamental argument in radians.
 // Every argument but the node: (X + floor(-X)) * A, in (-2pi, 0]; the node OM: (X - floor(X)) * A,
-// in [0, 2pi). A = 6.283185307.
+// in [0, 2pi).
 inline double normalise_argument(double X, bool node) {
-    constexpr double A = 6.283185307;
+    constexpr double A = kRevolution;
     return node ? (X - std::floor(X)) * A : (X + std::floor(-X)) * A;
 }
 

@@ -23,14 +23,19 @@ double cell_orb(int i, int j) {
     return sun ? sunorb : plnorb;
 }
 
-void calcasp(double a, double b, double orb) {
+int aspect_index(double a, double b, double orb) {
     const double c = separation(a, b);
-    std::strcpy(ASPECT, "---");
-    if (c == 0 || c < orb) std::strcpy(ASPECT, "CJN");
+    int found = 0;
+    if (c == 0 || c < orb) found = 1;
     for (int row = 2; row <= 11; ++row) {
         const double angle = kAspectAngles[row];
-        if (angle - orb < c && c < angle + orb) std::strcpy(ASPECT, kAspectCodes[row]);
+        if (angle - orb < c && c < angle + orb) found = row;
     }
+    return found;
+}
+
+void calcasp(double a, double b, double orb) {
+    std::strcpy(ASPECT, kAspectCodes[aspect_index(a, b, orb)]);
 }
 
 void matrixcalc() {

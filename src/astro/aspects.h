@@ -19,6 +19,10 @@ double separation(double a, double b);
 // the Sun and Moon of either chart and for chart B's Vertex and East Point, plnorb otherwise.
 double cell_orb(int i, int j);
 
+// The aspect that longitudes a and b form within orb, as an index into kAspectCodes (0 for
+// none): when two fit, the later in the table's order. What calcasp writes, without the global.
+int aspect_index(double a, double b, double orb);
+
 // Leaves in ASPECT the aspect code ("CJN" ... "OPP", or "---") that longitudes a and b form
 // within orb.
 void calcasp(double a, double b, double orb);

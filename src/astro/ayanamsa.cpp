@@ -1,13 +1,17 @@
 // Ayanamsas: each named one is fixed by one published value; precession carries it.
 #include "astro/ayanamsa.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "astro/aspects.h"
 #include "astro/globals.h"
+#include "astro/names.h"
 #include "astro/planets.h"
+#include "astro/zodiac.h"
 
 namespace astro {
 
@@ -37,6 +41,13 @@ const AyanamsaDefinition* definition_of(Ayanamsa a) {
     return nullptr;
 }
 
+double normalise(double deg) {
+    double l = std::fmod(deg, 360.0);
+    if (l < 0) l += 360;
+    if (l >= 360) l -= 360;
+    return l;
+}
+
 void shift_if_longitude(double& value, Unit unit, const Zodiac& z, double jd) {
     if (unit == Unit::longitude) value = zodiac_longitude(z, jd, value);
 }
@@ -54,12 +65,27 @@ void apply_zodiac_to_record(const Zodiac& z) {
 #undef SKYVANE_SHIFT_FIELD
 }
 
+void matrixcalc_tropical(const Zodiac& z, double jd_a, double jd_b) {
+    if (!z.sidereal) {
+        matrixcalc();
+        return;
+    }
+    double savedA[kPointCount], savedB[kPointCount];
+    std::copy(std::begin(chartA), std::end(chartA), savedA);
+    std::copy(std::begin(chartB), std::end(chartB), savedB);
+    const double a = ayanamsa_deg(z, jd_a), b = ayanamsa_deg(z, jd_b);
+    for (int i = 0; i < kPointCount; ++i) {
+        chartA[i] = normalise(chartA[i] + a);
+        chartB[i] = normalise(chartB[i] + b);
+    }
+    matrixcalc();
+    std::copy(savedA, savedA + kPointCount, chartA);
+    std::copy(savedB, savedB + kPointCount, chartB);
+}
+
 HouseCusps cusps_in_zodiac(HouseCusps h, const Zodiac& z, double jd) {
     if (!z.sidereal) return h;
-    for (double& c : h.cusp) c = zodiac_longitude(z, jd, c);
-    h.ascendant = zodiac_longitude(z, jd, h.ascendant);
-    h.midheaven = zodiac_longitude(z, jd, h.midheaven);
-    return h;
+    return offset_cusps(h, ayanamsa_deg(z, jd));
 }
 
 double general_precession_deg(double jd) {
@@ -81,10 +107,7 @@ double ayanamsa_deg(const Zodiac& z, double jd) {
 
 double zodiac_longitude(const Zodiac& z, double jd, double tropical_longitude) {
     if (!z.sidereal) return tropical_longitude;
-    double l = std::fmod(tropical_longitude - ayanamsa_deg(z, jd), 360.0);
-    if (l < 0) l += 360;
-    if (l >= 360) l -= 360;
-    return l;
+    return normalise(tropical_longitude - ayanamsa_deg(z, jd));
 }
 
 std::optional<Zodiac> parse_ayanamsa(std::string_view text) {

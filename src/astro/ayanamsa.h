@@ -52,6 +52,11 @@ extern Zodiac zodiac;
 // into the zodiac, at the record's juldate. Nothing changes in the tropical zodiac.
 void apply_zodiac_to_record(const Zodiac&);
 
+// matrixcalc on the tropical longitudes of charts A and B, which hold charts in the zodiac at
+// their own Julian dates: an aspect is an angle between two bodies, and the ayanamsas of two
+// dates differ. The charts are left as they were.
+void matrixcalc_tropical(const Zodiac&, double jd_a, double jd_b);
+
 // The cusps and angles of a house division in the zodiac (the sidereal time stays).
 HouseCusps cusps_in_zodiac(HouseCusps, const Zodiac&, double jd);
 

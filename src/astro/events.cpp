@@ -5,8 +5,7 @@
 #include <queue>
 #include <tuple>
 
-#include "astro/globals.h"
-#include "astro/planets.h"
+#include "astro/positions.h"
 
 namespace astro {
 
@@ -18,20 +17,29 @@ struct Sky {
     double lon[kMovingCount];
 };
 
+// The longitudes depend on neither the clock nor the place.
 Sky sky_at(double jd) {
-    juldate = jd;
-    planetscalc();
+    const Positions p = compute_positions(Instant{jd, 0}, Location{});
     Sky s;
-    for (int b = 0; b < kBodyCount; ++b) s.lon[b] = *kLongitudes[b];
-    s.lon[kNodePoint] = nnode;
+    for (int b = 0; b < kBodyCount; ++b) s.lon[b] = p.longitude[b];
+    s.lon[kNodePoint] = p.node;
     return s;
 }
 
-// b - a taken the short way round, in (-180, 180].
+// b - a taken the short way round, in (-180, 180]. Longitudes are mostly within a turn of
+// each other, where one step does it; the engine takes thousands a day.
 double turn(double a, double b) {
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
+    double d = b - a;
+    if (d > 180) {
+        d -= 360;
+    } else if (d <= -180) {
+        d += 360;
+    }
+    if (d > 180 || d <= -180) {
+        d = std::fmod(d, 360.0);
+        if (d > 180) d -= 360;
+        if (d <= -180) d += 360;
+    }
     return d;
 }
 
@@ -40,11 +48,10 @@ double normalized(double longitude) {
     return l < 0 ? l + 360 : l;
 }
 
-// The speed whose sign change is a station: the central difference the positions' speeds are.
+// The speed whose sign change is a station: the series differentiated, as the positions'
+// speeds are.
 double speed_of(int point, double jd) {
-    const double before = sky_at(jd - kSpeedHalfStep).lon[point];
-    const double after = sky_at(jd + kSpeedHalfStep).lon[point];
-    return turn(before, after) / (2 * kSpeedHalfStep);
+    return compute_positions(Instant{jd, 0}, Location{}, Options{.speeds = true}).speed[point];
 }
 
 // The cubic through values at s = -1, 0, 1, 2 (days from a cell's start): the first guess of
@@ -115,8 +122,29 @@ Refined refine(Residual residual, double lo, double hi, double t, double slope) 
     return {t, slope};
 }
 
+// A station only cutting a crossing's cell is first placed from the cubic of the samples
+// (good to a few thousandths of a degree); it is refined when a target lies this close to its
+// longitude, where the cut decides on which side of the turn the target is passed.
+constexpr double kNearStation = 0.05;
+
+double ayanamsa_of(const Zodiac& z, double jd) {
+    return z.sidereal ? ayanamsa_deg(z, jd) : 0;
+}
+
+// What the point's longitude is measured from at jd: the other point's longitude, or the fixed
+// one, which in a sidereal zodiac is the tropical longitude less the ayanamsa.
+double reference(const Crossing& x, double jd, const Sky& sky) {
+    return x.other < 0 ? x.fixed + ayanamsa_of(x.zodiac, jd) : sky.lon[x.other];
+}
+
+struct Curves {
+    std::optional<Cubic> diff, lon;
+};
+
 struct Station {
     double jd, longitude;
+    bool exact;
+    double lo, hi, sign, slope;  // what refining it takes
 };
 
 // Heap order: the earliest first; at one instant stations, then the query's order.
@@ -148,8 +176,6 @@ struct EventStream::State {
     std::vector<Station> recent[kMovingCount];
     std::priority_queue<Event, std::vector<Event>, Later> pending;
     double horizon = -INFINITY;  // every event before it is found
-    PositionRecord record;
-    double juldate_kept = 0;
 
     explicit State(EventQuery query) : q(std::move(query)) {
         for (int p : q.stations)
@@ -159,17 +185,6 @@ struct EventStream::State {
         cell = static_cast<long>(std::floor(q.from_jd - 0.5));
         last_cell = static_cast<long>(std::ceil(q.to_jd - 0.5)) - 1;
         if (!(q.to_jd > q.from_jd)) last_cell = cell - 1;
-    }
-
-    void keep() {
-        record = snapshot();
-        juldate_kept = juldate;
-    }
-    void restore() const {
-        juldate = juldate_kept;
-#define SKYVANE_RESTORE_FIELD(type, name, unit) name = record.name;
-        SKYVANE_POSITION_RECORD(SKYVANE_RESTORE_FIELD)
-#undef SKYVANE_RESTORE_FIELD
     }
 
     void push(const Event& e) {
@@ -191,47 +206,72 @@ struct EventStream::State {
         const double lo = grid(j - 1), hi = grid(j + 1), origin = grid(cell);
         const double guess = solve_increasing([&](double s) { return sign * c.rate(s); }, 0,
                                               lo - origin, hi - origin);
-        const Refined r = refine([&](double t) { return sign * speed_of(p, t); }, lo, hi,
-                                 origin + guess, sign * c.bend(guess));
-        const double lon = normalized(sky_at(r.jd).lon[p]);
-        recent[p].push_back({r.jd, lon});
-        if (wanted[p])
-            push({-1, -1, p, turning_back ? Motion::retrograde : Motion::direct, false, r.jd, lon});
+        Station st{origin + guess, normalized(c.at(guess)), false, lo, hi,
+                   sign,           sign * c.bend(guess)};
+        if (!wanted[p]) {
+            recent[p].push_back(st);
+            return;
+        }
+        make_exact(p, st);
+        recent[p].push_back(st);
+        push({-1, -1, p, turning_back ? Motion::retrograde : Motion::direct, false, st.jd,
+              st.longitude});
+    }
+
+    static void make_exact(int p, Station& st) {
+        const Refined r = refine([&](double t) { return st.sign * speed_of(p, t); }, st.lo, st.hi,
+                                 st.jd, st.slope);
+        st.jd = r.jd;
+        st.longitude = normalized(sky_at(r.jd).lon[p]);
+        st.exact = true;
     }
 
     // The crossings of one query entry in the current cell.
     void crossings_in_cell(int index) {
         const Crossing& x = q.crossings[static_cast<std::size_t>(index)];
         const int p = x.point;
-        auto diff = [&](const Sky& s) {
-            return s.lon[p] - (x.other < 0 ? x.fixed : s.lon[x.other]);
+        auto diff = [&](int i) {
+            return window[i].lon[p] - reference(x, grid(cell - 1 + i), window[i]);
         };
         // Every difference is read on one unwrapped scale, from the cell's first sample.
-        const double base = diff(window[1]);
+        const double base = diff(1);
         auto unwrap = [&](double d) { return base + turn(base, d); };
-        const Cubic c(unwrap(diff(window[0])), base, unwrap(diff(window[2])),
-                      unwrap(diff(window[3])));
-        const double point_base = window[1].lon[p];
-        const Cubic lon(point_base + turn(point_base, window[0].lon[p]), point_base,
-                        point_base + turn(point_base, window[2].lon[p]),
-                        point_base + turn(point_base, window[3].lon[p]));
+        // The cubics of the difference and of the point's longitude, formed once a target is
+        // passed in the cell (most cells pass none).
+        Curves curves;
+        auto form = [&] {
+            const double point_base = window[1].lon[p];
+            auto lon_at = [&](int i) { return point_base + turn(point_base, window[i].lon[p]); };
+            curves.diff.emplace(unwrap(diff(0)), base, unwrap(diff(2)), unwrap(diff(3)));
+            curves.lon.emplace(lon_at(0), point_base, lon_at(2), lon_at(3));
+        };
         const double origin = grid(cell), end = grid(cell + 1);
         // The cell cut at the point's stations into pieces over which it moves one way.
         double a = origin, ua = base;
         auto piece = [&](double b, double ub) {
-            if (ub != ua) pieces(index, a, ua, b, ub, c, lon, origin);
+            if (ub != ua) pieces(index, a, ua, b, ub, curves, form, origin);
             a = b;
             ua = ub;
         };
         if (x.other < 0)
-            for (const Station& s : recent[p])
-                if (s.jd > origin && s.jd < end) piece(s.jd, unwrap(s.longitude - x.fixed));
-        piece(end, unwrap(diff(window[2])));
+            for (Station& s : recent[p]) {
+                if (!(s.jd > origin && s.jd < end)) continue;
+                if (!s.exact)
+                    for (double T : x.targets)
+                        if (std::fabs(turn(T, s.longitude - reference(x, s.jd, {}))) <
+                            kNearStation) {
+                            make_exact(p, s);
+                            break;
+                        }
+                piece(s.jd, unwrap(s.longitude - reference(x, s.jd, {})));
+            }
+        piece(end, unwrap(diff(2)));
     }
 
     // The targets passed over [a, b] as the unwrapped difference goes from ua to ub.
-    void pieces(int index, double a, double ua, double b, double ub, const Cubic& c,
-                const Cubic& lon, double origin) {
+    template <class Form>
+    void pieces(int index, double a, double ua, double b, double ub, Curves& curves,
+                const Form& form, double origin) {
         const Crossing& x = q.crossings[static_cast<std::size_t>(index)];
         const bool up = ub > ua;
         const double dir = up ? 1 : -1;
@@ -241,6 +281,9 @@ struct EventStream::State {
             double B = up ? T + 360 * (std::floor((ua - T) / 360) + 1)
                           : T + 360 * std::floor((ua - T) / 360);
             for (; up ? B <= ub : B > ub; B += up ? 360 : -360) {
+                if (!curves.diff) form();
+                const Cubic& c = *curves.diff;
+                const Cubic& lon = *curves.lon;
                 const double s = solve_increasing([&](double v) { return dir * c.at(v); }, dir * B,
                                                   a - origin, b - origin);
                 const int p = x.point;
@@ -250,7 +293,7 @@ struct EventStream::State {
                         const Sky sky = sky_at(t);
                         last_t = t;
                         last_lon = sky.lon[p];
-                        const double ref = x.other < 0 ? x.fixed : sky.lon[x.other];
+                        const double ref = reference(x, t, sky);
                         return dir * turn(B, sky.lon[p] - ref);
                     },
                     a, b, origin + s, dir * c.rate(s));
@@ -259,7 +302,8 @@ struct EventStream::State {
                 // moving one, where the last computation put it, carried on to the instant.
                 const double longitude =
                     x.other < 0 ? normalized(x.fixed + B)
-                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t));
+                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t) -
+                                             ayanamsa_of(x.zodiac, r.jd));
                 const bool direct = x.other < 0 ? up : lon.rate(at) > 0;
                 push({index, static_cast<int>(k), p, direct ? Motion::direct : Motion::retrograde,
                       up, r.jd, longitude});
@@ -293,9 +337,7 @@ struct EventStream::State {
 EventStream::EventStream(EventQuery query) : state_(std::make_unique<State>(std::move(query))) {
     State& s = *state_;
     if (s.cell > s.last_cell) return;
-    s.keep();
     s.start();
-    s.restore();
 }
 
 EventStream::~EventStream() = default;
@@ -304,7 +346,6 @@ std::optional<Event> EventStream::next() {
     State& s = *state_;
     auto ready = [&] { return !s.pending.empty() && s.pending.top().jd < s.horizon; };
     if (!ready() && s.cell <= s.last_cell) {
-        s.keep();
         while (!ready() && s.cell <= s.last_cell) {
             s.advance();
             // Everything before the next cell is found: its stations are bracketed from
@@ -313,7 +354,6 @@ std::optional<Event> EventStream::next() {
             s.horizon = s.cell <= s.last_cell ? grid(s.cell) : INFINITY;
             if (s.cell <= s.last_cell) s.shift_in(sky_at(grid(s.cell + 2)));
         }
-        s.restore();
     }
     if (s.pending.empty()) return std::nullopt;
     const Event e = s.pending.top();

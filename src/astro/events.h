@@ -6,13 +6,15 @@
 // where the range starts nor on the zone the caller reads it in.
 //
 // Points are numbered as the aspect grid's rows: 0 Sun, 1 Moon, 2 Mercury ... 9 Pluto, 10 the
-// node (kPointNames). Every call leaves juldate and the position record as it found them.
+// node (kPointNames). The engine reads the positions as values (astro/positions.h) and
+// touches no global, so that streams may run at once on any number of threads.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "astro/ayanamsa.h"
 #include "astro/motion.h"
 #include "astro/names.h"
 
@@ -31,12 +33,14 @@ bool has_stations(int point);
 // An angle to watch: the longitude of `point` less `reference` (the longitude of the moving
 // point `other`, or `fixed` when other is -1) passing any of `targets` (degrees, taken modulo
 // 360). With another moving point, `point` must be the Moon, which outruns all the others, so
-// that the difference only grows.
+// that the difference only grows. The longitudes are read in `zodiac`: a fixed longitude in a
+// sidereal zodiac stays among the stars while the equinox moves.
 struct Crossing {
     int point = 0;
     int other = -1;
     double fixed = 0;
     std::vector<double> targets;
+    Zodiac zodiac = {};
 };
 
 struct Event {
@@ -46,7 +50,7 @@ struct Event {
     Motion motion;     // station: the motion that begins; crossing: the point's at the instant
     bool increasing;   // crossing: the difference grows through the target
     double jd;         // Julian date (UT)
-    double longitude;  // the point's longitude at jd, degrees [0, 360)
+    double longitude;  // the point's longitude at jd, degrees [0, 360), in the crossing's zodiac
 };
 
 struct EventQuery {

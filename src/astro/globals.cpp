@@ -12,6 +12,7 @@ ASTRO_PLACE_GLOBALS(ASTRO_DEFINE_GLOBAL)
 std::int16_t day = 0;
 HourClock startClock = StartInstant{}.clock;
 double juldate = 0;
+double second_fraction = 0;
 
 void reset_start_globals() {
     set_start(StartInstant{});

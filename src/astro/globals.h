@@ -53,6 +53,11 @@ extern HourClock startClock;
 // The Julian date (UT days) of the instant planetscalc computes.
 extern double juldate;
 
+// The start's clock beyond its whole seconds, -1 to 1 seconds: the exact Universal Time of a
+// chart given by a Julian date, so that its angles do not step from second to second. No form
+// sets it; set_start puts it back to 0.
+extern double second_fraction;
+
 // Puts every global of this header back to its initial value (tests, batch tool).
 void reset_start_globals();
 

@@ -40,17 +40,28 @@ constexpr SystemRow kSystems[kHouseSystemCount] = {
     {HouseSystem::equal, "Equal", "equal", 'E', false},
     {HouseSystem::whole_sign, "Whole Sign", "whole-sign", 'W', false},
 };
-constexpr HouseSystem kSystemList[kHouseSystemCount] = {
-    HouseSystem::placidus,    HouseSystem::koch,      HouseSystem::regiomontanus,
-    HouseSystem::campanus,    HouseSystem::porphyry,  HouseSystem::alcabitius,
-    HouseSystem::topocentric, HouseSystem::meridian,  HouseSystem::morinus,
-    HouseSystem::equal,       HouseSystem::whole_sign};
+// The systems in the table's order, which row_of relies on being the enum's.
+constexpr auto kSystemList = [] {
+    std::array<HouseSystem, kHouseSystemCount> list{};
+    for (int i = 0; i < kHouseSystemCount; ++i)
+        list[static_cast<std::size_t>(i)] = kSystems[i].system;
+    return list;
+}();
+static_assert([] {
+    for (int i = 0; i < kHouseSystemCount; ++i)
+        if (static_cast<int>(kSystemList[static_cast<std::size_t>(i)]) != i) return false;
+    return true;
+}());
 
 const SystemRow& row_of(HouseSystem s) {
     return kSystems[static_cast<int>(s)];
 }
 
 double normalise(double deg) {
+    // Nearly every value is at most a turn out: no division for those.
+    if (deg >= 0 && deg < 360) return deg;
+    if (deg < 0 && deg >= -360) return deg + 360 < 360 ? deg + 360 : 0;
+    if (deg >= 360 && deg < 720) return deg - 360;
     double d = std::fmod(deg, 360.0);
     if (d < 0) d += 360;
     if (d >= 360) d -= 360;
@@ -66,7 +77,7 @@ double arc(double a, double b) {
 struct Sky {
     double armc;  // radians
     double se, ce;
-    double tan_lat, sin_lat, cos_lat;
+    double lat, tan_lat;  // radians
 };
 
 // The ecliptic point whose oblique ascension under a pole of tangent tan_pole is a (radians):
@@ -85,27 +96,139 @@ double diurnal_semi_arc(const Sky& k, double dec) {
     return std::acos(std::clamp(-k.tan_lat * std::tan(dec), -1.0, 1.0));
 }
 
-// The shorter way between two longitudes, in [0, 180].
-double separation(double a, double b) {
-    const double d = arc(a, b);
-    return d > 180 ? 360 - d : d;
+// A Placidus cusp's right ascension R solves R - armc = c + m * AD(R), where AD is the
+// ascensional difference of the ecliptic point at R, asin(tan(lat) tan(e) sin R): the cusp's
+// hour angle is a fixed part of its diurnal (or nocturnal) semi-arc, 90 degrees plus AD (or
+// minus it). Newton's method converges in a few steps; the result is the point's longitude.
+double placidus_cusp(const Sky& k, double c, double m) {
+    const double tk = k.tan_lat * k.se / k.ce;
+    double r = k.armc + c;
+    double sr = std::sin(r), cr = std::cos(r);
+    for (int i = 0; i < 30; ++i) {
+        const double x = tk * sr;
+        const double g = r - k.armc - c - m * std::asin(x);
+        const double dg = 1 - m * tk * cr / std::sqrt(1 - x * x);
+        const double step = g / dg;
+        r -= step;
+        // The sine and cosine of r turned back by the step: by their series once the steps
+        // are small, which they are after the first.
+        double ss, cs;
+        if (std::abs(step) < 1e-3) {
+            const double s2 = step * step;
+            ss = step * (1 - s2 / 6 * (1 - s2 / 20));
+            cs = 1 - s2 / 2 * (1 - s2 / 12);
+        } else {
+            ss = std::sin(step);
+            cs = std::cos(step);
+        }
+        const double sr_next = sr * cs - cr * ss;
+        cr = cr * cs + sr * ss;
+        sr = sr_next;
+        if (std::abs(step) < 1e-12) break;
+    }
+    return normalise(std::atan2(sr, cr * k.ce) * kDegPerRad);
 }
 
-// The Placidus cusp east of the meridian whose hour angle is the fraction f of its semi-arc:
-// above the horizon (upper) of its diurnal semi-arc from the upper meridian, below it of its
-// nocturnal semi-arc from the lower meridian. The cusp's declination depends on the cusp, so
-// the condition is iterated from a first guess until the point stands still.
-double placidus_cusp(const Sky& k, double f, bool upper, double guess) {
-    double lon = guess;
-    for (int i = 0; i < 100; ++i) {
-        const double sa = diurnal_semi_arc(k, declination(k, lon));
-        const double east_of_meridian = upper ? f * sa : kPi - f * (kPi - sa);
-        const double next = oblique_point(k, k.armc + east_of_meridian, 0);
-        const double step = separation(lon, next);
-        lon = next;
-        if (step < 1e-10) break;
+// The twelve cusps of a system from the sky and the two angles.
+void fill_cusps(std::array<double, 12>& c, HouseSystem used, const Sky& k, double asc, double mc) {
+    c[0] = asc;
+    c[9] = mc;
+    auto at = [&c](int n) -> double& { return c[static_cast<std::size_t>(n - 1)]; };
+    // The equator from the meridian in steps of 30 degrees: cusps 11, 12, 1, 2, 3.
+    constexpr int kCusps[5] = {11, 12, 1, 2, 3};
+    switch (used) {
+        case HouseSystem::porphyry: {
+            const double q1 = arc(mc, asc) / 3;
+            const double q2 = arc(asc, normalise(mc + 180)) / 3;
+            at(11) = normalise(mc + q1);
+            at(12) = normalise(mc + 2 * q1);
+            at(2) = normalise(asc + q2);
+            at(3) = normalise(asc + 2 * q2);
+            break;
+        }
+        case HouseSystem::placidus: {
+            // Cusps 11 and 12 lie 1/3 and 2/3 of the diurnal semi-arc east of the upper
+            // meridian; 3 and 2, 1/3 and 2/3 of the nocturnal semi-arc east of the lower one.
+            at(11) = placidus_cusp(k, kPi / 6, 1.0 / 3);
+            at(12) = placidus_cusp(k, kPi / 3, 2.0 / 3);
+            at(2) = placidus_cusp(k, 2 * kPi / 3, 2.0 / 3);
+            at(3) = placidus_cusp(k, 5 * kPi / 6, 1.0 / 3);
+            break;
+        }
+        case HouseSystem::koch: {
+            // Cusps 11 to 3 are the points rising when the Midheaven's degree had gone 1/3 and
+            // 2/3 of its diurnal semi-arc, and will go 1/3 and 2/3 of it towards setting.
+            const double sa = diurnal_semi_arc(k, declination(k, mc));
+            constexpr double kSteps[5] = {-2, -1, 0, 1, 2};
+            for (int i = 0; i < 5; ++i) {
+                if (kCusps[i] == 1) continue;
+                at(kCusps[i]) = oblique_point(k, k.armc + kPi / 2 + kSteps[i] * sa / 3, k.tan_lat);
+            }
+            break;
+        }
+        case HouseSystem::regiomontanus:
+        case HouseSystem::topocentric: {
+            // Circles through the north and south points that divide the equator (Regiomontanus)
+            // or whose pole grows in thirds of the latitude's tangent (Topocentric).
+            constexpr double kThirds[5] = {1.0 / 3, 2.0 / 3, 1, 2.0 / 3, 1.0 / 3};
+            for (int i = 0; i < 5; ++i) {
+                if (kCusps[i] == 1) continue;
+                const double u = (i + 1) * kPi / 6;
+                const double tan_pole = used == HouseSystem::regiomontanus
+                                            ? k.tan_lat * std::abs(std::sin(u))
+                                            : k.tan_lat * kThirds[i];
+                at(kCusps[i]) = oblique_point(k, k.armc + u, tan_pole);
+            }
+            break;
+        }
+        case HouseSystem::campanus: {
+            // Circles through the north and south points that divide the prime vertical.
+            for (int i = 0; i < 5; ++i) {
+                if (kCusps[i] == 1) continue;
+                const double hpv = (i + 1) * kPi / 6;
+                const double u = std::atan2(std::sin(hpv) * std::cos(k.lat), std::cos(hpv));
+                const double sin_pole = std::sin(k.lat) * std::sin(hpv);
+                const double tan_pole = sin_pole / std::sqrt(1 - sin_pole * sin_pole);
+                at(kCusps[i]) = oblique_point(k, k.armc + u, tan_pole);
+            }
+            break;
+        }
+        case HouseSystem::alcabitius: {
+            // The Ascendant's diurnal and nocturnal semi-arcs in thirds of right ascension.
+            const double sa = diurnal_semi_arc(k, declination(k, asc));
+            const double sn = kPi - sa;
+            at(11) = oblique_point(k, k.armc + sa / 3, 0);
+            at(12) = oblique_point(k, k.armc + 2 * sa / 3, 0);
+            at(2) = oblique_point(k, k.armc + sa + sn / 3, 0);
+            at(3) = oblique_point(k, k.armc + sa + 2 * sn / 3, 0);
+            break;
+        }
+        case HouseSystem::meridian:
+        case HouseSystem::morinus: {
+            // Thirty degrees of the equator each, from the meridian, carried to the ecliptic
+            // along hour circles (Meridian, whose cusp 10 is the Midheaven) or along circles
+            // through the ecliptic's poles (Morinus).
+            for (int i = used == HouseSystem::meridian ? 1 : 0; i < 6; ++i) {
+                const int n = i == 0 ? 10 : kCusps[i - 1];
+                const double a = k.armc + i * kPi / 6;
+                at(n) = used == HouseSystem::meridian
+                            ? oblique_point(k, a, 0)
+                            : normalise(std::atan2(std::sin(a) * k.ce, std::cos(a)) * kDegPerRad);
+            }
+            break;
+        }
+        case HouseSystem::equal:
+            for (int n = 2; n <= 12; ++n) at(n) = normalise(asc + 30 * (n - 1));
+            break;
+        case HouseSystem::whole_sign: {
+            const double first = std::floor(asc / 30) * 30;
+            for (int n = 1; n <= 12; ++n) at(n) = normalise(first + 30 * (n - 1));
+            break;
+        }
     }
-    return lon;
+    // Cusps 4 to 9 oppose 10 to 3.
+    for (int n = 10; n <= 12; ++n) at(n - 6) = normalise(at(n) + 180);
+    for (int n = 1; n <= 3; ++n) at(n + 6) = normalise(at(n) + 180);
 }
 
 }  // namespace
@@ -158,8 +281,7 @@ HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_
     k.se = std::sin(obliquity_rad);
     k.ce = std::cos(obliquity_rad);
     k.tan_lat = std::tan(latitude_rad);
-    k.sin_lat = std::sin(latitude_rad);
-    k.cos_lat = std::cos(latitude_rad);
+    k.lat = latitude_rad;
 
     // At a pole the horizon is the equator and the meridian is any circle: no quadrant system
     // divides anything there. Within the polar circles some degrees never rise or set, and the
@@ -174,107 +296,15 @@ HouseCusps house_cusps_rad(HouseSystem asked, double armc_rad, double obliquity_
     }
     h.used = used;
 
-    std::array<double, 12>& c = h.cusp;
-    c[0] = h.ascendant;
-    c[9] = h.midheaven;
-    const double asc = h.ascendant;
-    const double mc = h.midheaven;
-    // Index of cusp n.
-    auto at = [&c](int n) -> double& { return c[static_cast<std::size_t>(n - 1)]; };
-    // The equator from the meridian in steps of 30 degrees: cusps 11, 12, 1, 2, 3.
-    constexpr int kCusps[5] = {11, 12, 1, 2, 3};
+    fill_cusps(h.cusp, used, k, h.ascendant, h.midheaven);
+    return h;
+}
 
-    switch (used) {
-        case HouseSystem::porphyry: {
-            const double q1 = arc(mc, asc) / 3;
-            const double q2 = arc(asc, normalise(mc + 180)) / 3;
-            at(11) = normalise(mc + q1);
-            at(12) = normalise(mc + 2 * q1);
-            at(2) = normalise(asc + q2);
-            at(3) = normalise(asc + 2 * q2);
-            break;
-        }
-        case HouseSystem::placidus: {
-            at(11) = placidus_cusp(k, 1.0 / 3, true, normalise(mc + 30));
-            at(12) = placidus_cusp(k, 2.0 / 3, true, normalise(mc + 60));
-            at(2) = placidus_cusp(k, 2.0 / 3, false, normalise(asc + 30));
-            at(3) = placidus_cusp(k, 1.0 / 3, false, normalise(asc + 60));
-            break;
-        }
-        case HouseSystem::koch: {
-            // Cusps 11 to 3 are the points rising when the Midheaven's degree had gone 1/3 and
-            // 2/3 of its diurnal semi-arc, and will go 1/3 and 2/3 of it towards setting.
-            const double sa = diurnal_semi_arc(k, declination(k, mc));
-            constexpr double kSteps[5] = {-2, -1, 0, 1, 2};
-            for (int i = 0; i < 5; ++i) {
-                if (kCusps[i] == 1) continue;
-                at(kCusps[i]) = oblique_point(k, k.armc + kPi / 2 + kSteps[i] * sa / 3, k.tan_lat);
-            }
-            break;
-        }
-        case HouseSystem::regiomontanus:
-        case HouseSystem::topocentric: {
-            // Circles through the north and south points that divide the equator (Regiomontanus)
-            // or whose pole grows in thirds of the latitude's tangent (Topocentric).
-            constexpr double kThirds[5] = {1.0 / 3, 2.0 / 3, 1, 2.0 / 3, 1.0 / 3};
-            for (int i = 0; i < 5; ++i) {
-                if (kCusps[i] == 1) continue;
-                const double u = (i + 1) * kPi / 6;
-                const double tan_pole = used == HouseSystem::regiomontanus
-                                            ? k.tan_lat * std::abs(std::sin(u))
-                                            : k.tan_lat * kThirds[i];
-                at(kCusps[i]) = oblique_point(k, k.armc + u, tan_pole);
-            }
-            break;
-        }
-        case HouseSystem::campanus: {
-            // Circles through the north and south points that divide the prime vertical.
-            for (int i = 0; i < 5; ++i) {
-                if (kCusps[i] == 1) continue;
-                const double hpv = (i + 1) * kPi / 6;
-                const double u = std::atan2(std::sin(hpv) * k.cos_lat, std::cos(hpv));
-                const double sin_pole = k.sin_lat * std::sin(hpv);
-                const double tan_pole = sin_pole / std::sqrt(1 - sin_pole * sin_pole);
-                at(kCusps[i]) = oblique_point(k, k.armc + u, tan_pole);
-            }
-            break;
-        }
-        case HouseSystem::alcabitius: {
-            // The Ascendant's diurnal and nocturnal semi-arcs in thirds of right ascension.
-            const double sa = diurnal_semi_arc(k, declination(k, asc));
-            const double sn = kPi - sa;
-            at(11) = oblique_point(k, k.armc + sa / 3, 0);
-            at(12) = oblique_point(k, k.armc + 2 * sa / 3, 0);
-            at(2) = oblique_point(k, k.armc + sa + sn / 3, 0);
-            at(3) = oblique_point(k, k.armc + sa + 2 * sn / 3, 0);
-            break;
-        }
-        case HouseSystem::meridian:
-        case HouseSystem::morinus: {
-            // Thirty degrees of the equator each, from the meridian, carried to the ecliptic
-            // along hour circles (Meridian, whose cusp 10 is the Midheaven) or along circles
-            // through the ecliptic's poles (Morinus).
-            for (int i = used == HouseSystem::meridian ? 1 : 0; i < 6; ++i) {
-                const int n = i == 0 ? 10 : kCusps[i - 1];
-                const double a = k.armc + i * kPi / 6;
-                at(n) = used == HouseSystem::meridian
-                            ? oblique_point(k, a, 0)
-                            : normalise(std::atan2(std::sin(a) * k.ce, std::cos(a)) * kDegPerRad);
-            }
-            break;
-        }
-        case HouseSystem::equal:
-            for (int n = 2; n <= 12; ++n) at(n) = normalise(asc + 30 * (n - 1));
-            break;
-        case HouseSystem::whole_sign: {
-            const double first = std::floor(asc / 30) * 30;
-            for (int n = 1; n <= 12; ++n) at(n) = normalise(first + 30 * (n - 1));
-            break;
-        }
-    }
-    // Cusps 4 to 9 oppose 10 to 3.
-    for (int n = 10; n <= 12; ++n) at(n - 6) = normalise(at(n) + 180);
-    for (int n = 1; n <= 3; ++n) at(n + 6) = normalise(at(n) + 180);
+HouseCusps offset_cusps(HouseCusps h, double offset_deg) {
+    h.ascendant = normalise(h.ascendant - offset_deg);
+    h.midheaven = normalise(h.midheaven - offset_deg);
+    for (double& c : h.cusp) c = normalise(c - offset_deg);
+    if (h.used == HouseSystem::whole_sign) fill_cusps(h.cusp, h.used, Sky{}, h.ascendant, 0);
     return h;
 }
 

@@ -39,6 +39,10 @@ HouseCusps house_cusps_rad(HouseSystem, double armc_rad, double obliquity_rad, d
 // From the position record planetscalc left (RTASC4, OB, LAT4, ASCENDANT, MIDHEAVEN).
 HouseCusps record_house_cusps(HouseSystem);
 
+// The division with every longitude less offset degrees (a sidereal zodiac): the Whole Sign
+// cusps are whole signs again, from the moved Ascendant.
+HouseCusps offset_cusps(HouseCusps, double offset_deg);
+
 int house_of(const HouseCusps&, double longitude);  // 1..12; on a cusp: the house it begins
 
 std::optional<HouseSystem> parse_house_system(std::string_view);  // any case, one-letter codes

@@ -6,49 +6,11 @@
 #include "astro/events.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
+#include "astro/positions.h"
 
 namespace astro {
 
 namespace {
-
-// Puts juldate and the position record back when the computation is done.
-class KeepRecord {
-  public:
-    KeepRecord() : juldate_(juldate), record_(snapshot()) {}
-    ~KeepRecord() {
-        juldate = juldate_;
-#define SKYVANE_RESTORE_FIELD(type, name, unit) name = record_.name;
-        SKYVANE_POSITION_RECORD(SKYVANE_RESTORE_FIELD)
-#undef SKYVANE_RESTORE_FIELD
-    }
-    KeepRecord(const KeepRecord&) = delete;
-    KeepRecord& operator=(const KeepRecord&) = delete;
-
-  private:
-    double juldate_;
-    PositionRecord record_;
-};
-
-// The longitudes of all bodies at jd, display order.
-struct Longitudes {
-    double at[kBodyCount];
-};
-
-Longitudes longitudes_at(double jd) {
-    juldate = jd;
-    planetscalc();
-    Longitudes l;
-    for (int b = 0; b < kBodyCount; ++b) l.at[b] = *kLongitudes[b];
-    return l;
-}
-
-// b - a taken the short way round, in (-180, 180].
-double turn(double a, double b) {
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
 bool known_body(int body) {
     return body >= 0 && body < kBodyCount;
@@ -68,15 +30,14 @@ int sign_of(double longitude) {
 }
 
 void longitude_speeds(double jd, double speeds[kBodyCount]) {
-    const KeepRecord keep;
-    const Longitudes before = longitudes_at(jd - kSpeedHalfStep);
-    const Longitudes after = longitudes_at(jd + kSpeedHalfStep);
-    for (int b = 0; b < kBodyCount; ++b)
-        speeds[b] = turn(before.at[b], after.at[b]) / (2 * kSpeedHalfStep);
+    // The speeds depend on neither the clock nor the place.
+    const Positions p = compute_positions(Instant{jd, 0}, Location{}, Options{.speeds = true});
+    for (int b = 0; b < kBodyCount; ++b) speeds[b] = p.speed[b];
 }
 
-MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies)
-    : kind_(kind) {
+MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies,
+                           const Zodiac& sky_zodiac)
+    : kind_(kind), zodiac_(sky_zodiac) {
     EventQuery q;
     q.from_jd = from_jd;
     q.to_jd = to_jd;
@@ -88,6 +49,7 @@ MotionSearch::MotionSearch(Kind kind, double from_jd, double to_jd, std::span<co
         }
         Crossing c;
         c.point = body;
+        c.zodiac = sky_zodiac;
         for (int s = 0; s < 12; ++s) c.targets.push_back(30.0 * s);
         q.crossings.push_back(std::move(c));
     }
@@ -100,10 +62,12 @@ MotionSearch::MotionSearch(MotionSearch&&) noexcept = default;
 std::optional<MotionEvent> MotionSearch::next() {
     const std::optional<Event> e = stream_->next();
     if (!e) return std::nullopt;
-    int sign = sign_of(e->longitude);
+    const double longitude =
+        kind_ == Kind::stations ? zodiac_longitude(zodiac_, e->jd, e->longitude) : e->longitude;
+    int sign = sign_of(longitude);
     // A planet that falls back over a boundary enters the sign below it.
     if (kind_ == Kind::ingresses && !e->increasing) sign = (sign + 11) % 12;
-    return MotionEvent{e->point, e->motion, e->jd, e->longitude, sign};
+    return MotionEvent{e->point, e->motion, e->jd, longitude, sign};
 }
 
 std::vector<MotionEvent> find_stations(double from_jd, double to_jd, std::span<const int> bodies) {

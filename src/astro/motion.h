@@ -9,15 +9,10 @@
 #include <span>
 #include <vector>
 
+#include "astro/ayanamsa.h"
 #include "astro/names.h"
 
 namespace astro {
-
-// Half the interval of the central difference that gives a speed, in days (30 minutes). The
-// difference's own error grows with the square of the step and is below 1e-5 degrees per day
-// for the Moon; the series' rounding, about 1e-9 degrees, grows as the step shrinks and stays
-// below 1e-7 degrees per day. Either puts a station found from it within seconds.
-inline constexpr double kSpeedHalfStep = 1.0 / 48;
 
 // The sampling step of the searches, in days, on whole Universal Time days. Two stations fewer
 // than two steps apart could fall between samples unseen; from 1600 to 2400 a planet's
@@ -26,7 +21,8 @@ inline constexpr double kSpeedHalfStep = 1.0 / 48;
 // 16 degrees a day, so a day holds at most one of its sign entries or phases.
 inline constexpr double kSearchStep = 1.0;
 
-// The longitude speed in degrees per day of every body at jd, display order.
+// The longitude speed in degrees per day of every body at jd, display order: the series
+// differentiated in the same pass as the longitudes (compute_positions with the speeds).
 void longitude_speeds(double jd, double speeds[kBodyCount]);
 
 enum class Motion { retrograde, direct };
@@ -48,16 +44,19 @@ class EventStream;
 // order, found as they are asked for (astro/events.h): the memory held stays a few days'
 // events whatever the range. Ingresses are counted both ways: a retrograde planet that falls
 // back into a sign enters it again. The Sun and the Moon never station and are passed over.
+// Longitudes and signs are the zodiac's (the instant of a station is the same in any).
 class MotionSearch {
   public:
     enum class Kind { stations, ingresses };
-    MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies);
+    MotionSearch(Kind kind, double from_jd, double to_jd, std::span<const int> bodies,
+                 const Zodiac& sky_zodiac = {});
     ~MotionSearch();
     MotionSearch(MotionSearch&&) noexcept;
     std::optional<MotionEvent> next();
 
   private:
     Kind kind_;
+    Zodiac zodiac_;
     std::unique_ptr<EventStream> stream_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <span>
 
+#include "astro/names.h"
+
 namespace astro {
 
 // ---- The position record. All start at 0; every planetscalc call rewrites all. ----
@@ -61,6 +63,10 @@ SKYVANE_POSITION_RECORD(SKYVANE_DECLARE_FIELD)
 // Computes the whole record for the global juldate and the clock and place globals
 // (astro/globals.h). No arguments, no result, no state kept between calls.
 void planetscalc();
+
+// planetscalc, and in the same pass each body's longitude speed in degrees per day, display
+// order (compute_positions with the speeds).
+void planetscalc_with_speeds(double speeds[kBodyCount]);
 
 // ---- Typed views over the record (conveniences; the globals above stay the interface). ----
 

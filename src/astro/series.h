@@ -339,6 +339,20 @@ struct Multiples {
         }
     }
 
+    // cos and sin of the row's argument (1 and 0 for a constant row).
+    template <const Row& R>
+    [[gnu::always_inline]] inline void both(double& re, double& im) const {
+        if constexpr (R.fn == Fn::constant) {
+            re = 1.0;
+            im = 0.0;
+        } else {
+            term<R.term[0]>(re, im);
+            if constexpr (R.nterms >= 2) mul<R.term[1]>(re, im);
+            if constexpr (R.nterms >= 3) mul<R.term[2]>(re, im);
+            if constexpr (R.nterms >= 4) mul<R.term[3]>(re, im);
+        }
+    }
+
   private:
     template <Term T>
     [[gnu::always_inline]] inline void term(double& re, double& im) const {
@@ -377,6 +391,57 @@ template <const auto& Table, class M>
               }
           }()),
          ...);
+        return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    }
+    (std::make_index_sequence<std::size(Table)>{});
+}
+
+// The rate of a row's argument: the sum of its multiples of the arguments' rates (Rates[a],
+// radians per unit of time).
+template <const auto& Rates>
+consteval double argument_rate(const Row& r) {
+    double x = 0;
+    for (int t = 0; t < r.nterms; ++t) x += r.term[t].mult * Rates[r.term[t].arg];
+    return x;
+}
+
+// evaluate(), and beside it the sum's rate of change: each row differentiated through its
+// argument (d sin x = cos x dx, d cos x = -sin x dx) and, for a row times V, through V's rate
+// dV as well. The sum itself is formed exactly as evaluate() forms it, to the bit.
+template <const auto& Table, const auto& Rates, class M>
+[[gnu::always_inline]] inline double evaluate_with_rate(const M& mult, double V, double dV,
+                                                        double* rate) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        double d[4] = {0.0, 0.0, 0.0, 0.0};
+        (
+            [&] {
+                constexpr const Row& r = Table[I];
+                if constexpr (r.fn == Fn::constant) {
+                    const double t = r.coef * 1.0;
+                    if constexpr (r.timesV) {
+                        sum[I % 4] += t * V;
+                        d[I % 4] += t * dV;
+                    } else {
+                        sum[I % 4] += t;
+                    }
+                } else {
+                    double re, im;
+                    mult.template both<Table[I]>(re, im);
+                    constexpr double cx = r.coef * argument_rate<Rates>(r);
+                    const double t = r.coef * (r.fn == Fn::sin ? im : re);
+                    const double dt = r.fn == Fn::sin ? cx * re : -cx * im;
+                    if constexpr (r.timesV) {
+                        sum[I % 4] += t * V;
+                        d[I % 4] += dt * V + t * dV;
+                    } else {
+                        sum[I % 4] += t;
+                        d[I % 4] += dt;
+                    }
+                }
+            }(),
+            ...);
+        *rate = (d[0] + d[1]) + (d[2] + d[3]);
         return (sum[0] + sum[1]) + (sum[2] + sum[3]);
     }
     (std::make_index_sequence<std::size(Table)>{});

@@ -41,6 +41,7 @@ void set_start(const StartInstant& s) {
     ASTRO_START_GLOBALS(ASTRO_SET_GLOBAL)
 #undef ASTRO_SET_GLOBAL
     startClock = s.clock;
+    second_fraction = 0;
 }
 
 StartInstant current_start() {

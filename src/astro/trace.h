@@ -3,6 +3,7 @@
 #pragma once
 
 #include "astro/args.h"
+#include "astro/positions.h"
 
 namespace astro::debug {
 
@@ -42,5 +43,10 @@ enum class Method {
 
 // planetscalc() with a choice of series evaluator; fills *trace when it is not null.
 void planetscalc(Method method, Trace* trace = nullptr);
+
+// compute_positions() (no speeds) with a choice of series evaluator; fills *trace when it is
+// not null.
+Positions compute_positions(const Instant& when, const Location& where, Method method,
+                            Trace* trace = nullptr);
 
 }  // namespace astro::debug

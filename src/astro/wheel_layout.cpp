@@ -17,11 +17,12 @@ double reduce(double a) {
     return a >= 360.0 ? 0.0 : a;
 }
 
-// Least-squares positions x for increasing targets u with x[k+1] - x[k] >= gap: with
-// v[k] = u[k] - k * gap the problem is an isotonic regression of v, solved by pooling adjacent
-// blocks that are out of order. Returns the positions; first_block receives the length of the
-// first block of glyphs that ended up packed tight.
-std::vector<double> pack(const std::vector<double>& u, double gap, std::size_t* first_block) {
+// Least-squares positions x for increasing targets u with x[k+1] - x[k] >= gap[k]: with
+// offset[k] the sum of the gaps before k, v[k] = u[k] - offset[k] is an isotonic regression,
+// solved by pooling adjacent blocks that are out of order. Returns the positions; first_block
+// receives the length of the first block of glyphs that ended up packed tight.
+std::vector<double> pack(const std::vector<double>& u, const std::vector<double>& offset,
+                         std::size_t* first_block) {
     struct Block {
         double sum;
         std::size_t count;
@@ -29,7 +30,7 @@ std::vector<double> pack(const std::vector<double>& u, double gap, std::size_t* 
     };
     std::vector<Block> blocks;
     for (std::size_t k = 0; k < u.size(); ++k) {
-        blocks.push_back({u[k] - double(k) * gap, 1});
+        blocks.push_back({u[k] - offset[k], 1});
         while (blocks.size() > 1 && blocks[blocks.size() - 2].mean() >= blocks.back().mean()) {
             blocks[blocks.size() - 2].sum += blocks.back().sum;
             blocks[blocks.size() - 2].count += blocks.back().count;
@@ -39,7 +40,7 @@ std::vector<double> pack(const std::vector<double>& u, double gap, std::size_t* 
     std::vector<double> x;
     x.reserve(u.size());
     for (const Block& b : blocks)
-        for (std::size_t i = 0; i < b.count; ++i) x.push_back(b.mean() + double(x.size()) * gap);
+        for (std::size_t i = 0; i < b.count; ++i) x.push_back(b.mean() + offset[x.size()]);
     *first_block = blocks.front().count;
     return x;
 }
@@ -51,10 +52,19 @@ double wheel_angle(double longitude, double ascendant) {
 }
 
 std::vector<double> spread_glyphs(const std::vector<double>& angles, double min_gap) {
+    return spread_glyphs(angles, std::vector<double>(angles.size(), min_gap / 2));
+}
+
+std::vector<double> spread_glyphs(const std::vector<double>& angles,
+                                  const std::vector<double>& half_widths) {
     const std::size_t n = angles.size();
     std::vector<double> out(n);
     if (n == 0) return out;
-    const double gap = std::min(min_gap, 360.0 / double(n));
+    double total = 0;
+    for (double h : half_widths) total += 2 * h;
+    const double shrink = total > 360.0 ? 360.0 / total : 1.0;
+    std::vector<double> half(n);
+    for (std::size_t i = 0; i < n; ++i) half[i] = half_widths[i] * shrink;
 
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -69,8 +79,9 @@ std::vector<double> spread_glyphs(const std::vector<double>& angles, double min_
     double widest = -1;
     for (std::size_t k = 0; k < n; ++k) {
         const double next = k + 1 < n ? t[order[k + 1]] : t[order[0]] + 360.0;
-        if (next - t[order[k]] > widest) {
-            widest = next - t[order[k]];
+        const double room = next - t[order[k]] - half[order[k]] - half[order[(k + 1) % n]];
+        if (room > widest) {
+            widest = room;
             start = (k + 1) % n;
         }
     }
@@ -84,11 +95,15 @@ std::vector<double> spread_glyphs(const std::vector<double>& angles, double min_
     // Packed blocks may still meet across the cut: then the first block is moved behind the
     // last one (a full turn on) and the whole is packed again. Every round joins at least two
     // blocks, so n rounds suffice.
-    std::vector<double> x;
+    std::vector<double> x, offset(n);
     for (std::size_t round = 0; round <= n; ++round) {
+        offset[0] = 0;
+        for (std::size_t k = 1; k < n; ++k)
+            offset[k] = offset[k - 1] + half[order[k - 1]] + half[order[k]];
         std::size_t first = 0;
-        x = pack(u, gap, &first);
-        if (x.front() + 360.0 - x.back() >= gap - 1e-9 || first == n) break;
+        x = pack(u, offset, &first);
+        const double across = half[order.front()] + half[order.back()];
+        if (n == 1 || x.front() + 360.0 - x.back() >= across - 1e-9 || first == n) break;
         std::rotate(u.begin(), u.begin() + std::ptrdiff_t(first), u.end());
         std::rotate(order.begin(), order.begin() + std::ptrdiff_t(first), order.end());
         for (std::size_t k = n - first; k < n; ++k) u[k] += 360.0;

@@ -17,6 +17,11 @@ double wheel_angle(double longitude, double ascendant);
 // sense, and the order around the ring is kept, so no pointer crosses another. When the ring
 // cannot hold them all min_gap apart, they are spread evenly instead.
 std::vector<double> spread_glyphs(const std::vector<double>& angles, double min_gap);
+// The same for glyphs of different widths: neighbours i and j end up at least
+// half_widths[i] + half_widths[j] degrees apart. When the ring cannot hold them so, every
+// width is scaled down alike until it can.
+std::vector<double> spread_glyphs(const std::vector<double>& angles,
+                                  const std::vector<double>& half_widths);
 
 // One aspect line: a chart A point and a chart B point (indices from 0 in the point order of
 // the aspect grid) and the aspect code of their grid cell.

@@ -10,6 +10,7 @@
 #include "astro/zodiac.h"
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "cli/zodiacopts.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -19,15 +20,18 @@ namespace {
 struct AspectsArgs {
     StartOptions a_start, b_start;
     PlaceOptions a_place, b_place;
+    ZodiacOptions zodiac;
     // The orbs of the program's aspect form.
     std::string sunorb = "5", plnorb = "3", format = "text";
 };
 
 // One chart at its start and place, as the program's aspect screen computes it.
-void compute_chart(const Start& start, const astro::Place& place, bool chart_a) {
+void compute_chart(const Start& start, const astro::Place& place, bool chart_a,
+                   const astro::Zodiac& zodiac) {
     use_start(start);
     astro::set_place(place);
     astro::planetscalc();
+    astro::apply_zodiac_to_record(zodiac);
     if (chart_a) {
         astro::fillplanetsA();
         astro::convertplanetsA();
@@ -60,15 +64,16 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
     const astro::Place b_place = resolve_place(a.b_place);
     const double sun = parse_real("--sunorb", a.sunorb, 0, astro::kMaxOrb);
     const double pln = parse_real("--plnorb", a.plnorb, 0, astro::kMaxOrb);
+    const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
     const double ajd = a_start.juldate;
     const double bjd = b_start.juldate;
 
     astro::reset_start_globals();
-    compute_chart(a_start, a_place, true);
-    compute_chart(b_start, b_place, false);
+    compute_chart(a_start, a_place, true, zodiac);
+    compute_chart(b_start, b_place, false, zodiac);
     astro::sunorb = sun;
     astro::plnorb = pln;
-    astro::matrixcalc();
+    astro::matrixcalc_tropical(zodiac, ajd, bjd);
 
     if (a.format == "json") {
         nlohmann::ordered_json j;
@@ -145,6 +150,7 @@ Command add_aspects(CLI::App& app) {
         ->type_name("S");
     aspects->add_option("--plnorb", a->plnorb, "Orb of the other pairs, 0 to 30 (default 3)")
         ->type_name("P");
+    add_zodiac_options(aspects, a->zodiac);
     aspects->add_option("--format", a->format, "text (default) or json")->type_name("text|json");
     aspects->footer(
         "Example: skyvane-ephem aspects --a-date 1949-03-02 --a-time 20:06 --a-tz "

@@ -40,6 +40,8 @@ constexpr const char* kFooter = R"(Commands:
              --speeds            add speed1 ... speed0 (Sun ... Pluto in the record's digit
                                  naming): each body's longitude speed in degrees per day,
                                  negative while retrograde
+             --houses NAME       add cusp1 ... cusp12 of that house system (see houses)
+                                 and house1 ... house0, the house of each body
              --format F          json (default) or csv (a header row of the names)
              --fields LIST       these values, in this order: planet1,retro5,RP ...
              --bodies LIST       only these bodies' values (the rest of the record stays)
@@ -69,14 +71,18 @@ constexpr const char* kFooter = R"(Commands:
              re-enters the sign it left); kind is the motion at the crossing and sign the
              sign entered. Options as for stations; --body also takes Sun and Moon.
   chart      The chart wheel as a picture: the zodiac with the Ascendant on the left, the
-             bodies at their degrees, the aspects across the centre.
+             houses, the bodies at their degrees, the aspects across the centre.
              --date, --time, --tz ... --lat, --lon   chart A: the start and place options
              --b-date, --b-time ... --b-lon          chart B, drawn as an outer ring
              --sunorb S, --plnorb P   orbs as for aspects (default 5 and 3)
-             --png FILE          write a PNG ("-": standard output)
+             --png FILE, --pdf FILE, --svg FILE   write a PNG, PDF or SVG ("-": standard
+                                 output)
+             --houses NAME       house system, or none (default placidus)
+             --theme NAME        light, dark or pc (default light; dark on screen)
+             --panel             the positions and the aspect grid beside the wheel
              --show              show it in the terminal until a key is pressed (the
                                  default when standard output is a terminal)
-             --size N            width and height in pixels, 200 to 4000 (default 640)
+             --size N            height in pixels, 200 to 4000 (default 640)
   houses     The twelve house cusps of one instant and place, and each body's house (a body
              on a cusp is in the house that begins there).
              start and place options (below), or --jd X
@@ -87,10 +93,14 @@ constexpr const char* kFooter = R"(Commands:
                                  polar circles; any quadrant system at a pole) the cusps are
                                  Porphyry's, and "used" says so
              --format F          text (default), csv or json
+  places     The towns of over 15,000 people a name matches, most populous first: name,
+             region, country, latitude and longitude (north and east positive), zone,
+             population; as --place looks them up. skyvane-ephem places "Paris, FR"
+             --format F          text (default) or json (one object per line)
 
-Zodiac options (table, positions, aspects, chart, houses):
+Zodiac options (every command but places):
   --zodiac Z          tropical (default) or sidereal: every longitude printed is less the
-                      ayanamsa; aspects do not change
+                      ayanamsa; aspects and the instants of stations do not change
   --ayanamsa A        lahiri (default), fagan-bradley, krishnamurti, raman, yukteshwar, or
                       DEG, the ayanamsa at 2000-01-01 12:00 TT; implies --zodiac sidereal
 
@@ -110,12 +120,20 @@ Start options:
   and time. A zone of whole hours and one hour of daylight saving become the zone, war and
   savings numbers; any other zone (+05:30, +05:45, a half-hour summer time, local mean time
   before standard zones) gives the same instant in Universal Time with zone 0, and the
-  table header shows that time. A local time the clock skips is bad input; one it shows
-  twice is the first (the earlier instant).
+  table header shows that time. A local time the clock skips is bad input (the message says
+  whether daylight saving or the zone's standard offset changed); one it shows twice is the
+  first (the earlier instant). Zone rules hold for every year, after 2037 too; an offset
+  with seconds is shown with them, and a local minute is the exact instant rounded.
 Place options:
   --lat D:M:S[N|S]    latitude: 40:43N, 33:52S, or [-]D:M:S with north positive (default 0)
   --lon D:M:S[W|E]    longitude: 74:00W, 151:12E, or [-]D:M:S with WEST positive (default 0);
-                      a leading minus makes degrees, minutes and seconds all negative
+                      a leading minus makes degrees, minutes and seconds all negative;
+                      both also in decimal degrees: -33.87, 33.87S, 151.21E
+  --place NAME        a town by name instead of --lat, --lon and a zone option: "Paris, FR",
+                      "Paris, Texas", "Springfield, IL, US" (with the prefix of the chart:
+                      --a-place, --b-place); before standard time the chart reads the mean
+                      time of the town's own longitude. Towns: GeoNames (geonames.org),
+                      CC BY 4.0, from Debian's libtimezonemap-data
 
 Exit status: 0 on success; 1 when the system fails (a write, a read: one line on standard
 error names the cause); 2 on bad input (one line on standard error names the option). A

@@ -59,19 +59,18 @@ std::vector<int> all_bodies() {
     return bodies;
 }
 
-std::vector<int> parse_points(std::string_view option, std::string_view list, int count,
-                              std::string_view what) {
+std::vector<int> parse_points(std::string_view option, std::string_view list,
+                              const std::vector<std::string>& keys, std::string_view what) {
     std::vector<int> points;
     for (std::string_view item : items_of(option, list)) {
-        int found = -1;
-        for (int i = 0; i < count; ++i)
-            if (lower(item) == point_key(i)) found = i;
-        if (found < 0) {
+        const auto it = std::find(keys.begin(), keys.end(), lower(item));
+        if (it == keys.end()) {
             std::string names;
-            for (int i = 0; i < count; ++i) names += (i ? ", " : "") + point_key(i);
+            for (const std::string& k : keys) names += (names.empty() ? "" : ", ") + k;
             throw InputError(std::string(option) + ": " + quote_value(item) + " is not " +
                              std::string(what) + " (" + names + ")");
         }
+        const int found = static_cast<int>(it - keys.begin());
         if (std::find(points.begin(), points.end(), found) != points.end())
             throw InputError(std::string(option) + ": " + quote_value(item) + " is listed twice");
         points.push_back(found);
@@ -79,8 +78,14 @@ std::vector<int> parse_points(std::string_view option, std::string_view list, in
     return points;
 }
 
+std::vector<std::string> point_keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(point_key(i));
+    return keys;
+}
+
 std::vector<int> parse_bodies(std::string_view option, std::string_view list) {
-    return parse_points(option, list, astro::kBodyCount, "a body");
+    return parse_points(option, list, point_keys(astro::kBodyCount), "a body");
 }
 
 std::vector<const astro::RecordField*> parse_fields(std::string_view option,

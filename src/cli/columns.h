@@ -14,10 +14,12 @@ namespace cli {
 // in the table's order (0 Sun ... 9 Pluto), in the order listed. Throws InputError naming the
 // option for an unknown, empty or repeated name.
 std::vector<int> parse_bodies(std::string_view option, std::string_view list);
-// The same for the first `count` chart points (kPointNames: the bodies, the node, the
-// angles), `what` naming them in the message ("a point").
-std::vector<int> parse_points(std::string_view option, std::string_view list, int count,
-                              std::string_view what);
+// The same for any list of names (lower case): indices into keys, `what` naming them in the
+// message ("a point").
+std::vector<int> parse_points(std::string_view option, std::string_view list,
+                              const std::vector<std::string>& keys, std::string_view what);
+// The names of the first `count` chart points (kPointNames: the bodies, the node, the angles).
+std::vector<std::string> point_keys(int count);
 // Every body, in the table's order: what a command prints without --bodies.
 std::vector<int> all_bodies();
 

@@ -74,10 +74,7 @@ std::string minute_text(double jd, bool iso) {
 }
 
 std::string sign_form(double longitude) {
-    astro::convpl(longitude);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%2d%s%02d", astro::PLDEG, astro::PLSGN, astro::PLMIN);
-    return buf;
+    return astro::sign_form_text(longitude);
 }
 
 void add_range_options(CLI::App* cmd, std::string& from, std::string& to, std::string& format) {

@@ -54,7 +54,7 @@ int run_houses(const HousesArgs& a, Io& io) {
                          "whole-sign, or P K R C O B T X M E W)");
     if (a.format != "text" && a.format != "csv" && a.format != "json")
         throw InputError("--format: " + quote_value(a.format) + " is not one of text, csv, json");
-    const Start start = resolve_start(a.start);
+    const Start start = resolve_start(a.start, a.place);
     const astro::Place place = resolve_place(a.place);
     const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
 

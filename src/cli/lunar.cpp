@@ -15,6 +15,7 @@
 #include "cli/columns.h"
 #include "cli/command.h"
 #include "cli/event_output.h"
+#include "cli/zodiacopts.h"
 
 namespace cli {
 
@@ -39,6 +40,7 @@ struct LunarArgs {
     std::string from, to, format = "text";
     bool void_periods = false;
     StartOptions zone;
+    ZodiacOptions zodiac;
 };
 
 struct Aspect {
@@ -51,6 +53,7 @@ int run_lunar(const LunarArgs& a, std::ostream& out) {
     const Format format = parse_format(a.format);
     const DayRange range = day_range(a.from, a.to, a.zone);
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
+    const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
 
     // Crossings: 0 the phases, 1 the sign entries, then (void) the other aspects to the Sun and
     // those to each planet.
@@ -68,6 +71,9 @@ int run_lunar(const LunarArgs& a, std::ostream& out) {
             q.crossings.push_back(
                 {kMoon, p, 0, {std::begin(kAspectAnglesAround), std::end(kAspectAnglesAround)}});
     }
+
+    // The signs, and the longitudes printed, are the zodiac's; the aspects are not affected.
+    for (astro::Crossing& c : q.crossings) c.zodiac = zodiac;
 
     std::vector<const char*> keys = {"event", "jd", "utc"};
     if (zone) keys.push_back("local");
@@ -134,6 +140,7 @@ Command add_lunar(CLI::App& app) {
     cmd->add_flag("--void", a->void_periods,
                   "Also the void-of-course periods: from the Moon's last major aspect to the Sun "
                   "or a planet in a sign until it enters the next");
+    add_zodiac_options(cmd, a->zodiac);
     add_output_zone_options(cmd, a->zone);
     cmd->footer(
         "Example: skyvane-ephem lunar --from 2027-03-01 --to 2027-03-07 --void --tz Europe/Paris");

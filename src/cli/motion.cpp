@@ -20,6 +20,7 @@
 #include "cli/event_output.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -30,6 +31,7 @@ struct MotionArgs {
     astro::MotionSearch::Kind search;
     std::string from, to, body, format = "text";
     StartOptions zone;  // only its zone options are registered
+    ZodiacOptions zodiac;
 };
 
 const char* kind_name(astro::Motion k) {
@@ -81,7 +83,8 @@ int run_motion(const MotionArgs& a, std::ostream& out) {
     std::vector<const char*> keys = {"body", "kind", "jd", "utc", "longitude", "sign"};
     if (zone) keys.push_back("local");
     EventWriter writer(out, format, keys);
-    astro::MotionSearch search(a.search, range.from_jd, range.to_jd, bodies);
+    astro::MotionSearch search(a.search, range.from_jd, range.to_jd, bodies,
+                               resolve_zodiac(a.zodiac));
     while (const std::optional<astro::MotionEvent> e = search.next()) {
         std::vector<Field> fields = {text_field("body", body_key(e->body)),
                                      text_field("kind", kind_name(e->kind)),
@@ -113,6 +116,7 @@ Command add_motion(CLI::App& app, astro::MotionSearch::Kind search) {
                     stations ? "Planets, comma-separated, any case (default Mercury ... Pluto)"
                              : "Bodies, comma-separated, any case (default Sun ... Pluto)")
         ->type_name("NAME[,NAME...]");
+    add_zodiac_options(cmd, a->zodiac);
     add_output_zone_options(cmd, a->zone);
     cmd->footer(stations
                     ? "Example: skyvane-ephem stations --from 2027-01-01 --to 2027-12-31 --body "

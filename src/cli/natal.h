@@ -1,7 +1,13 @@
 // The natal chart of the commands that measure the sky against one (transits, returns): its
-// instant and place by the start and place options with the prefix natal-.
+// instant and place by the start and place options with the prefix natal-, its houses and the
+// zodiac its longitudes are read in.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "astro/ayanamsa.h"
+#include "astro/houses.h"
 #include "astro/start.h"
 #include "cli/zoneopts.h"
 
@@ -11,10 +17,17 @@ class App;
 
 namespace cli {
 
-// The natal points: the ten bodies, the node, the Ascendant and the Midheaven (kPointNames).
-inline constexpr int kNatalPointCount = 13;
+// The natal points: the ten bodies, the node, the Ascendant and the Midheaven (kPointNames),
+// then the twelve house cusps.
+inline constexpr int kAnglePointCount = 13;
 inline constexpr int kAscendantPoint = 11;
 inline constexpr int kMidheavenPoint = 12;
+inline constexpr int kNatalPointCount = kAnglePointCount + 12;
+
+// "sun" ... "midheaven", "cusp1" ... "cusp12".
+std::vector<std::string> natal_point_keys();
+// "Sun" ... "Midheaven", "Cusp 1" ... "Cusp 12".
+std::string natal_point_name(int point);
 
 struct NatalOptions {
     StartOptions start;
@@ -25,18 +38,21 @@ struct NatalOptions {
 // --natal-war, --natal-savings, --natal-lat, --natal-lon.
 void add_natal_options(CLI::App* app, NatalOptions& o);
 
+// --houses SYSTEM (default placidus).
+void add_houses_option(CLI::App* app, std::string& system);
+// Its value; a bad one throws InputError.
+astro::HouseSystem resolve_houses(const std::string& system);
+
 struct Natal {
     double jd;
     astro::Place place;
-    double longitude[kNatalPointCount];
+    double longitude[kNatalPointCount];  // in the zodiac asked
 };
 
-Natal resolve_natal(const NatalOptions& o);
+Natal resolve_natal(const NatalOptions& o, astro::HouseSystem houses, const astro::Zodiac& zodiac);
 
-// The Ascendant and Midheaven of the instant jd at a place.
-struct Angles {
-    double ascendant, midheaven;
-};
-Angles angles_at(double jd, const astro::Place& place);
+// The angles and cusps of the instant jd at a place, in the zodiac.
+astro::HouseCusps chart_at(double jd, const astro::Place& place, astro::HouseSystem houses,
+                           const astro::Zodiac& zodiac);
 
 }  // namespace cli

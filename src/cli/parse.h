@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/positions.h"
+
 namespace cli {
 
 struct InputError : std::runtime_error {
@@ -39,11 +41,9 @@ int parse_int(std::string_view option, std::string_view text, int lo, int hi);
 double parse_real(std::string_view option, std::string_view text);
 // A finite decimal number in [lo, hi].
 double parse_real(std::string_view option, std::string_view text, double lo, double hi);
-// The Julian dates the tool accepts (about 32,000 BC to AD 22,700). Far beyond them the
-// series' secular terms outgrow the single reduction into [0, 360) and, at the extreme, the
-// sums overflow into values that are not numbers at all.
-inline constexpr double kMinJd = -10000000.0;
-inline constexpr double kMaxJd = 10000000.0;
+// The Julian dates the tool accepts: the computation's (astro/positions.h).
+using astro::kMaxJd;
+using astro::kMinJd;
 // A finite number within kMinJd to kMaxJd.
 double parse_jd(std::string_view option, std::string_view text);
 // The same for a line of input: an empty string when it is a good date, else what is wrong.

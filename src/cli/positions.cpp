@@ -1,10 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
+#include "astro/ayanamsa.h"
 #include "astro/globals.h"
+#include "astro/houses.h"
 #include "astro/motion.h"
 #include "astro/planets.h"
 #include "astro/start.h"
@@ -13,6 +16,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -24,13 +28,16 @@ struct PositionsArgs {
     std::string clock, zone, format = "json", fields, bodies, digits;
     bool pm = false, war = false, savings = false, speeds = false;
     PlaceOptions place;
+    ZodiacOptions zodiac;
+    std::string houses;
 };
 
 // Without --clock the angles read the instant's own clock: its Universal Time of day, less
 // the zone and the war and daylight-saving hours, so that the clock arithmetic of the angles
-// gives back that Universal Time.
+// gives back that Universal Time, to the fraction of a second.
 void set_own_clock(double jd) {
     const astro::StartInstant ut = astro::start_at_juldate(jd);
+    astro::second_fraction = second_fraction_of(jd);
     const long local = (ut.hours - astro::TIMEZONE + astro::WAR + astro::SAVINGS) * 3600L +
                        ut.minutes * 60L + ut.seconds;
     const long day = 86400;
@@ -46,12 +53,21 @@ struct Layout {
     bool csv;
     int digits;
     std::vector<int> speeds;  // the bodies whose speeds follow the record's values
+    astro::Zodiac zodiac;
+    std::optional<astro::HouseSystem> houses;  // cusps and houses after the record's values
 };
 
 Layout layout_of(const PositionsArgs& a) {
     if (a.format != "json" && a.format != "csv")
         throw InputError("--format: " + quote_value(a.format) + " is not one of json, csv");
-    Layout layout{{}, a.format == "csv", kShortestDigits, {}};
+    Layout layout{{}, a.format == "csv", kShortestDigits, {}, resolve_zodiac(a.zodiac), {}};
+    if (!a.houses.empty()) {
+        layout.houses = astro::parse_house_system(a.houses);
+        if (!layout.houses)
+            throw InputError("--houses: " + quote_value(a.houses) +
+                             " is not a house system (placidus, koch, ... whole-sign, or its "
+                             "letter)");
+    }
     if (!a.digits.empty()) layout.digits = parse_int("--digits", a.digits, 0, kMaxDigits);
     if (!a.fields.empty()) {
         layout.fields = parse_fields("--fields", a.fields);
@@ -76,30 +92,53 @@ Layout layout_of(const PositionsArgs& a) {
 std::string speed_name(int body) {
     return std::string("speed") + body_digit(body);
 }
+std::string house_name(int body) {
+    return std::string("house") + body_digit(body);
+}
 
 void append_header(std::string& buf, const Layout& layout) {
     CsvRow row(buf);
     row.text("juldate");
     for (const astro::RecordField* f : layout.fields) row.text(f->name);
     for (int b : layout.speeds) row.text(speed_name(b));
+    if (layout.houses) {
+        for (int n = 1; n <= 12; ++n) row.text("cusp" + std::to_string(n));
+        for (int b : all_bodies()) row.text(house_name(b));
+    }
     row.end();
 }
 
 // Straight into the buffer, not through a document: this is the bulk path.
 void append_record(std::string& buf, double jd, const Layout& layout) {
     astro::juldate = jd;
-    astro::planetscalc();
+    double speeds[astro::kBodyCount];
+    if (layout.speeds.empty()) {
+        astro::planetscalc();
+    } else {
+        astro::planetscalc_with_speeds(speeds);
+    }
+    astro::apply_zodiac_to_record(layout.zodiac);
+    astro::HouseCusps cusps{};
+    int houses[astro::kBodyCount] = {};
+    if (layout.houses) {
+        cusps =
+            astro::cusps_in_zodiac(astro::record_house_cusps(*layout.houses), layout.zodiac, jd);
+        for (int b = 0; b < astro::kBodyCount; ++b)
+            houses[b] = astro::house_of(cusps, *astro::kLongitudes[b]);
+    }
     auto digits = [&](const astro::RecordField* f) {
         return f->unit == astro::Unit::longitude ? layout.digits : kShortestDigits;
     };
-    double speeds[astro::kBodyCount];
     if (layout.csv) {
         CsvRow row(buf);
         row.real(jd);
         for (const astro::RecordField* f : layout.fields)
             f->real ? row.real(*f->real, digits(f)) : row.integer(*f->flag);
-        if (!layout.speeds.empty()) astro::longitude_speeds(jd, speeds);
         for (int b : layout.speeds) row.real(speeds[b]);
+        if (layout.houses) {
+            for (double c : cusps.cusp) row.real(c, layout.digits);
+            for (int b : all_bodies()) row.integer(houses[b]);
+        }
         row.end();
         return;
     }
@@ -110,9 +149,14 @@ void append_record(std::string& buf, double jd, const Layout& layout) {
         f->real ? j.real(*f->real, digits(f)) : j.integer(*f->flag);
     }
     if (!layout.speeds.empty()) {
-        // After the record's values: the speeds are computed from other instants.
-        astro::longitude_speeds(jd, speeds);
+        // After the record's values, as they were added to it.
         for (int b : layout.speeds) j.key(speed_name(b)).real(speeds[b]);
+    }
+    if (layout.houses) {
+        for (int n = 1; n <= 12; ++n)
+            j.key("cusp" + std::to_string(n))
+                .real(cusps.cusp[static_cast<std::size_t>(n - 1)], layout.digits);
+        for (int b : all_bodies()) j.key(house_name(b)).integer(houses[b]);
     }
     j.end_object();
     buf += '\n';
@@ -221,6 +265,12 @@ Command add_positions(CLI::App& app) {
     add_place_options(positions, a->place);
     positions->add_flag("--speeds", a->speeds,
                         "Add speed1 ... speed0: each body's longitude speed, degrees per day");
+    positions
+        ->add_option("--houses", a->houses,
+                     "Add cusp1 ... cusp12 of this house system and house1 ... house0, the "
+                     "house of each body")
+        ->type_name("NAME");
+    add_zodiac_options(positions, a->zodiac);
     positions->add_option("--format", a->format, "json (default) or csv")->type_name("json|csv");
     positions
         ->add_option("--fields", a->fields,

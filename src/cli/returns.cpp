@@ -16,6 +16,7 @@
 #include "cli/natal.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 
 namespace cli {
 
@@ -24,8 +25,9 @@ namespace {
 struct ReturnArgs {
     NatalOptions natal;
     PlaceOptions place;  // where the person is at the return; the natal place when not given
-    std::string body, from, to, format = "text";
+    std::string body, from, to, format = "text", houses;
     StartOptions zone;
+    ZodiacOptions zodiac;
 };
 
 int run_returns(const ReturnArgs& a, std::ostream& out) {
@@ -36,31 +38,39 @@ int run_returns(const ReturnArgs& a, std::ostream& out) {
     const Format format = parse_format(a.format);
     const DayRange range = day_range(a.from, a.to, a.zone);
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
-    const Natal natal = resolve_natal(a.natal);
-    const bool placed = !a.place.lat.empty() || !a.place.lon.empty();
+    const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
+    const astro::HouseSystem houses = resolve_houses(a.houses);
+    const Natal natal = resolve_natal(a.natal, houses, zodiac);
+    const bool placed = !a.place.lat.empty() || !a.place.lon.empty() || !a.place.place.empty();
     const astro::Place place = placed ? resolve_place(a.place) : natal.place;
 
     astro::EventQuery q;
     q.from_jd = range.from_jd;
     q.to_jd = range.to_jd;
-    q.crossings.push_back({body, -1, natal.longitude[body], {0.0}});
+    q.crossings.push_back({body, -1, natal.longitude[body], {0.0}, zodiac});
 
     std::vector<const char*> keys = {"body", "jd", "utc"};
     if (zone) keys.push_back("local");
+    static constexpr const char* kCusps[12] = {"cusp1", "cusp2",  "cusp3",  "cusp4",
+                                               "cusp5", "cusp6",  "cusp7",  "cusp8",
+                                               "cusp9", "cusp10", "cusp11", "cusp12"};
     for (const char* k : {"ascendant", "midheaven"}) keys.push_back(k);
+    for (const char* k : kCusps) keys.push_back(k);
     EventWriter writer(out, format, keys);
     astro::EventStream stream(std::move(q));
     while (const std::optional<astro::Event> e = stream.next()) {
-        const Angles angles = angles_at(e->jd, place);
+        const astro::HouseCusps chart = chart_at(e->jd, place, houses, zodiac);
         std::vector<Field> fields = {text_field("body", body_key(body)), real_field("jd", e->jd)};
         add_instant_fields(fields, e->jd, zone);
-        fields.push_back(real_field("ascendant", angles.ascendant));
-        fields.push_back(real_field("midheaven", angles.midheaven));
+        fields.push_back(real_field("ascendant", chart.ascendant));
+        fields.push_back(real_field("midheaven", chart.midheaven));
+        for (int c = 0; c < 12; ++c)
+            fields.push_back(real_field(kCusps[c], chart.cusp[static_cast<std::size_t>(c)]));
         char line[200];
         std::snprintf(line, sizeof line, "%s  %-4s return  %s  Asc %s  MC %s",
                       instant_text(e->jd, zone).c_str(), astro::kBodyNames[body],
-                      sign_form(e->longitude).c_str(), sign_form(angles.ascendant).c_str(),
-                      sign_form(angles.midheaven).c_str());
+                      sign_form(e->longitude).c_str(), sign_form(chart.ascendant).c_str(),
+                      sign_form(chart.midheaven).c_str());
         writer.write(fields, line);
     }
     writer.flush();
@@ -84,6 +94,8 @@ Command add_returns(CLI::App& app) {
         "Latitude where the person is at the return (default the natal one), D[:M[:S]]N|S");
     cmd->get_option("--lon")->description(
         "Longitude where the person is at the return (default the natal one), D[:M[:S]]E|W");
+    add_houses_option(cmd, a->houses);
+    add_zodiac_options(cmd, a->zodiac);
     add_output_zone_options(cmd, a->zone);
     cmd->footer(
         "Example: skyvane-ephem returns --body sun --natal-date 1990-04-12 --natal-time 08:30 "

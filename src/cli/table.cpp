@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 #include "cli/zoneopts.h"
 
 namespace cli {
@@ -21,6 +22,7 @@ namespace {
 
 struct TableArgs {
     StartOptions start;
+    ZodiacOptions zodiac;
     std::string days = "19", format = "text", bodies, digits;
 };
 
@@ -56,6 +58,8 @@ std::string chosen_columns(const std::string& line, const std::vector<int>& bodi
 
 // The rows go out one at a time; the output stream collects them into large writes.
 void write_text_table(std::ostream& out, int rows, const Shape& shape) {
+    // A sidereal table says so above the program's header; a tropical one is the program's.
+    if (astro::zodiac.sidereal) out << astro::zodiac_title(astro::zodiac) << '\n';
     out << std::string(astro::kHeaderColumn, ' ')
         << astro::plain_text(astro::header_pieces(astro::HourClock::system24)) << '\n'
         << chosen_columns(astro::kColumnHeader, shape.bodies) << '\n';
@@ -157,6 +161,7 @@ int run_table(const TableArgs& a, std::ostream& out) {
         throw InputError("--digits: the text table has no longitudes (give --format csv or json)");
 
     const Start start = resolve_start(a.start);
+    astro::zodiac = resolve_zodiac(a.zodiac);
     astro::reset_start_globals();
     use_start(start);
 
@@ -178,6 +183,7 @@ Command add_table(CLI::App& app) {
     add_start_options(table, a->start);
     table->add_option("--days", a->days, "Number of rows, 1 to 100000 (default 19)")
         ->type_name("N");
+    add_zodiac_options(table, a->zodiac);
     table->add_option("--format", a->format, "text (default), csv or json")
         ->type_name("text|csv|json");
     table->add_option("--bodies", a->bodies, "Bodies to show, e.g. sun,moon,mars (default: all)")

@@ -17,6 +17,7 @@
 #include "cli/natal.h"
 #include "cli/parse.h"
 #include "cli/quote.h"
+#include "cli/zodiacopts.h"
 
 namespace cli {
 
@@ -28,8 +29,9 @@ constexpr const char* kMajorAspects[] = {"CJN", "SXT", "SQU", "TRI", "OPP"};
 
 struct TransitArgs {
     NatalOptions natal;
-    std::string from, to, bodies, points, aspects = "major", orb = "1", format = "text";
+    std::string from, to, bodies, points, aspects = "major", orb = "1", format = "text", houses;
     StartOptions zone;
+    ZodiacOptions zodiac;
 };
 
 // The aspects of --aspects, as indices into kAspectCodes.
@@ -87,18 +89,20 @@ int run_transits(const TransitArgs& a, std::ostream& out) {
     if (a.bodies.empty())
         for (int m = 0; m < astro::kMovingCount; ++m) moving.push_back(m);
     else
-        moving = parse_points("--bodies", a.bodies, astro::kMovingCount, "a moving point");
+        moving =
+            parse_points("--bodies", a.bodies, point_keys(astro::kMovingCount), "a moving point");
     std::vector<int> points;
     if (a.points.empty())
-        for (int p = 0; p < kNatalPointCount; ++p) points.push_back(p);
+        for (int p = 0; p < kAnglePointCount; ++p) points.push_back(p);
     else
-        points = parse_points("--points", a.points, kNatalPointCount, "a natal point");
+        points = parse_points("--points", a.points, natal_point_keys(), "a natal point");
     const std::vector<int> aspects = parse_aspects(a.aspects);
     const double orb = parse_real("--orb", a.orb);
     if (!(orb >= 0 && orb <= kMaxOrb))
         throw InputError("--orb: " + quote_value(a.orb) + " is not within 0 to 30 degrees");
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
-    const Natal natal = resolve_natal(a.natal);
+    const astro::Zodiac zodiac = resolve_zodiac(a.zodiac);
+    const Natal natal = resolve_natal(a.natal, resolve_houses(a.houses), zodiac);
 
     // One crossing for each moving body and natal point; its targets the exact aspects both
     // ways round and, with an orb, the two edges of each one's window.
@@ -112,6 +116,7 @@ int run_transits(const TransitArgs& a, std::ostream& out) {
             astro::Crossing c;
             c.point = m;
             c.fixed = natal.longitude[p];
+            c.zodiac = zodiac;
             std::vector<Target> t;
             for (int asp : aspects) {
                 const double angle = astro::kAspectAngles[asp];
@@ -146,7 +151,9 @@ int run_transits(const TransitArgs& a, std::ostream& out) {
         const char* code = astro::kAspectCodes[t.aspect];
         std::vector<Field> fields = {
             text_field("event", event), text_field("moving", point_key(e->point)),
-            text_field("aspect", code), text_field("natal", point_key(p)), real_field("jd", e->jd)};
+            text_field("aspect", code),
+            text_field("natal", natal_point_keys()[static_cast<std::size_t>(p)]),
+            real_field("jd", e->jd)};
         add_instant_fields(fields, e->jd, zone);
         fields.push_back(real_field("moving_longitude", e->longitude));
         fields.push_back(real_field("natal_longitude", natal.longitude[p]));
@@ -154,7 +161,7 @@ int run_transits(const TransitArgs& a, std::ostream& out) {
         char line[200];
         std::snprintf(line, sizeof line, "%s  %-5s  %-7s  %s  %-9s  %-10s  %s",
                       instant_text(e->jd, zone).c_str(), event, astro::kPointNames[e->point], code,
-                      astro::kPointNames[p], motion_name(e->motion),
+                      natal_point_name(p).c_str(), motion_name(e->motion),
                       sign_form(e->longitude).c_str());
         writer.write(fields, line);
     }
@@ -176,7 +183,7 @@ Command add_transits(CLI::App& app) {
         ->type_name("NAME[,NAME...]");
     cmd->add_option("--points", a->points,
                     "Natal points, comma-separated: the bodies, node, ascendant, midheaven "
-                    "(default all)")
+                    "(default all of these), cusp1 ... cusp12")
         ->type_name("NAME[,NAME...]");
     cmd->add_option("--aspects", a->aspects,
                     "major (CJN,SXT,SQU,TRI,OPP; default), all, or a list of codes")
@@ -184,6 +191,8 @@ Command add_transits(CLI::App& app) {
     cmd->add_option("--orb", a->orb,
                     "Degrees either side of exact for enter and leave, 0 to 30 (default 1)")
         ->type_name("DEG");
+    add_houses_option(cmd, a->houses);
+    add_zodiac_options(cmd, a->zodiac);
     add_output_zone_options(cmd, a->zone);
     cmd->footer(
         "Example: skyvane-ephem transits --natal-date 1990-04-12 --natal-time 08:30 --natal-tz "

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "astro/globals.h"
+#include "astro/positions.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/parse.h"
@@ -316,7 +317,7 @@ Start resolve_start(const StartOptions& o) {
             !o.utc_offset.empty() || o.war || o.savings)
             throw InputError(opt(o, "jd") + ": give either a Julian date or a date, time and zone");
         const double jd = parse_jd(opt(o, "jd"), o.jd);
-        return {astro::start_at_juldate(jd), jd, {}};
+        return {astro::start_at_juldate(jd), jd, {}, second_fraction_of(jd)};
     }
     return start_in_zone(o, zone_of(o));
 }
@@ -367,10 +368,15 @@ Start start_in_zone(const StartOptions& o, const Zone& z) {
 
 }  // namespace
 
+double second_fraction_of(double jd) {
+    return astro::second_fraction_at(jd);
+}
+
 void use_start(const Start& s) {
     astro::set_start(s.instant);
     astro::day = astro::dayofmonth;
     astro::juldate = s.juldate;
+    astro::second_fraction = s.second_fraction;
 }
 
 void add_place_options(CLI::App* app, PlaceOptions& o, const std::string& prefix) {

@@ -69,6 +69,7 @@ struct Start {
     astro::StartInstant instant;  // for the start globals
     double juldate;               // its Julian date (a given --jd exactly)
     std::string clock;            // "local mean time at 7:45E" where the place's own applies
+    double second_fraction = 0;   // a Julian date's clock beyond its whole seconds
 };
 
 struct PlaceOptions;
@@ -79,7 +80,12 @@ Start resolve_start(const StartOptions& o);
 // read in the mean time of the place's own longitude.
 Start resolve_start(const StartOptions& o, const PlaceOptions& where);
 
-// Sets the start globals from s, day from dayofmonth, and juldate.
+// The seconds by which Julian date jd lies beyond astro::start_at_juldate(jd), its clock
+// rounded to the second: -0.5 to 0.5, for astro::second_fraction.
+double second_fraction_of(double jd);
+
+// Sets the start globals from s, day from dayofmonth, and juldate (and second_fraction, so
+// that a chart given by a Julian date reads its exact Universal Time).
 void use_start(const Start& s);
 
 struct PlaceOptions {

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "astro/aspects.h"
 #include "astro/ayanamsa.h"
+#include "astro/globals.h"
+#include "astro/planets.h"
+#include "astro/zodiac.h"
 
 namespace {
 
@@ -93,6 +98,59 @@ TEST(Ayanamsa, Parsing) {
     EXPECT_EQ(astro::zodiac_title(Zodiac{}), "tropical");
     EXPECT_EQ(astro::zodiac_title(Zodiac{true, Ayanamsa::lahiri, 0}), "sidereal (Lahiri)");
     EXPECT_EQ(astro::zodiac_title(Zodiac{true, Ayanamsa::fixed, 24.5}), "sidereal (24.5 deg)");
+}
+
+TEST(Ayanamsa, TheRecordsLongitudesMoveAndNothingElse) {
+    astro::reset_start_globals();
+    astro::LATDEG = 40;
+    astro::juldate = 2448000.5;
+    astro::planetscalc();
+    const astro::PositionRecord tropical = astro::snapshot();
+    const Zodiac z{true, Ayanamsa::fixed, 20};
+    const double a = astro::ayanamsa_deg(z, 2448000.5);
+    astro::apply_zodiac_to_record(z);
+    const astro::PositionRecord sidereal = astro::snapshot();
+    const double moved[] = {
+        tropical.planet1 - sidereal.planet1,     tropical.planet0 - sidereal.planet0,
+        tropical.nnode - sidereal.nnode,         tropical.ASCENDANT - sidereal.ASCENDANT,
+        tropical.MIDHEAVEN - sidereal.MIDHEAVEN, tropical.VTX - sidereal.VTX,
+        tropical.EASTPOINT - sidereal.EASTPOINT};
+    for (double m : moved) EXPECT_NEAR(std::remainder(m - a, 360.0), 0, 1e-9);
+    EXPECT_EQ(sidereal.retro7, tropical.retro7);
+    EXPECT_EQ(sidereal.BETA2, tropical.BETA2);
+    EXPECT_EQ(sidereal.RTASC4, tropical.RTASC4);
+    EXPECT_EQ(sidereal.OB, tropical.OB);
+}
+
+TEST(Ayanamsa, TheGridOfTwoDatesIsTheBodiesOwn) {
+    // Two charts ten years apart: their ayanamsas differ by 0.14 degrees, which would move
+    // aspects across the edge of an orb.
+    astro::reset_start_globals();
+    astro::sunorb = 5;
+    astro::plnorb = 3;
+    astro::juldate = 2451545.0;
+    astro::planetscalc();
+    astro::fillplanetsA();
+    astro::juldate = 2447892.5;
+    astro::planetscalc();
+    astro::fillplanetsB();
+    astro::matrixcalc();
+    char tropical[15][15][4];
+    std::memcpy(tropical, astro::aspgrid, sizeof tropical);
+
+    const Zodiac z{true, Ayanamsa::lahiri, 0};
+    for (double& v : astro::chartA) v = astro::zodiac_longitude(z, 2451545.0, v);
+    for (double& v : astro::chartB) v = astro::zodiac_longitude(z, 2447892.5, v);
+    double chartA[15], chartB[15];
+    std::memcpy(chartA, astro::chartA, sizeof chartA);
+    std::memcpy(chartB, astro::chartB, sizeof chartB);
+    astro::matrixcalc_tropical(z, 2451545.0, 2447892.5);
+    EXPECT_EQ(std::memcmp(tropical, astro::aspgrid, sizeof tropical), 0);
+    EXPECT_EQ(std::memcmp(chartA, astro::chartA, sizeof chartA), 0);
+    EXPECT_EQ(std::memcmp(chartB, astro::chartB, sizeof chartB), 0);
+    // The sidereal longitudes compared as they stand would give another grid.
+    astro::matrixcalc();
+    EXPECT_NE(std::memcmp(tropical, astro::aspgrid, sizeof tropical), 0);
 }
 
 }  // namespace

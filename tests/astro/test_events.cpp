@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "astro/events.h"
@@ -51,13 +52,18 @@ std::vector<Found> oracle(const astro::EventQuery& q) {
     }
     for (std::size_t ci = 0; ci < q.crossings.size(); ++ci) {
         const astro::Crossing& c = q.crossings[ci];
+        // A sidereal longitude is the tropical one less the ayanamsa, by definition.
+        auto fixed_at = [&](double jd) {
+            return c.fixed + (c.zodiac.sidereal ? astro::ayanamsa_deg(c.zodiac, jd) : 0);
+        };
         auto diff = [&](double jd) {
-            const double ref = c.other < 0 ? c.fixed : point_at(c.other, jd);
+            const double ref = c.other < 0 ? fixed_at(jd) : point_at(c.other, jd);
             return point_at(c.point, jd) - ref;
         };
         std::vector<double> d;
-        for (const auto& l : sky) {
-            const double ref = c.other < 0 ? c.fixed : l[static_cast<std::size_t>(c.other)];
+        for (std::size_t i = 0; i < sky.size(); ++i) {
+            const auto& l = sky[i];
+            const double ref = c.other < 0 ? fixed_at(t[i]) : l[static_cast<std::size_t>(c.other)];
             d.push_back(l[static_cast<std::size_t>(c.point)] - ref);
         }
         for (std::size_t k = 0; k < c.targets.size(); ++k) {
@@ -141,6 +147,27 @@ TEST(Events, YearOfMoonAgainstMovingPoints) {
     expect_matched(q);
 }
 
+// Sign entries in the sidereal zodiac, where the boundaries move with the equinox, and a
+// fixed sidereal point: the Sun, the Moon and Mercury through its retrograde loops.
+TEST(Events, SiderealSignEntries) {
+    astro::EventQuery q;
+    q.from_jd = kJan2027;
+    q.to_jd = kJan2027 + 365;
+    astro::Zodiac lahiri;
+    lahiri.sidereal = true;
+    for (int p : {0, 1, 2}) {
+        astro::Crossing c{p, -1, 0, {}, lahiri};
+        for (int s = 0; s < 12; ++s) c.targets.push_back(30.0 * s);
+        q.crossings.push_back(c);
+    }
+    q.crossings.push_back({4, -1, 101.5, {0, 90, -90, 180}, lahiri});
+    expect_matched(q);
+    for (const astro::Event& e : engine(q)) {
+        const double tropical = point_at(e.point, e.jd);
+        EXPECT_NEAR(wrap180(tropical - astro::ayanamsa_deg(lahiri, e.jd) - e.longitude), 0, 1e-4);
+    }
+}
+
 // A point in the middle of Saturn's 2027 retrograde loop is passed three times: forward,
 // back, forward again, with the motion of each pass.
 TEST(Events, RetrogradeTriplePass) {
@@ -192,6 +219,28 @@ TEST(Events, InstantsDoNotDependOnTheRange) {
     engine(narrow);
     EXPECT_EQ(astro::juldate, 2450000.25);
     EXPECT_EQ(astro::planet2, moon);
+}
+
+// Streams on several threads at once give what one alone gives, and leave the globals alone.
+TEST(Events, StreamsOnThreadsAtOnce) {
+    astro::EventQuery q;
+    q.from_jd = kJan2027;
+    q.to_jd = kJan2027 + 120;
+    q.stations = {2, 3};
+    q.crossings.push_back({1, 0, 0, {0, 90, 180, 270}});
+    q.crossings.push_back({4, -1, 200.0, aspect_targets(1)});
+    const std::vector<astro::Event> alone = engine(q);
+    ASSERT_GT(alone.size(), 8u);
+    astro::juldate = 2450000.25;
+    std::vector<std::vector<astro::Event>> found(4);
+    std::vector<std::thread> threads;
+    for (auto& f : found) threads.emplace_back([&q, &f] { f = engine(q); });
+    for (auto& t : threads) t.join();
+    for (const auto& f : found) {
+        ASSERT_EQ(f.size(), alone.size());
+        for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i].jd, alone[i].jd);
+    }
+    EXPECT_EQ(astro::juldate, 2450000.25);
 }
 
 }  // namespace

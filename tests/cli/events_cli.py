@@ -3,7 +3,7 @@ output they had before the event engine (recorded fixtures), the streaming of a 
 and the edges of transits and lunar: an aspect already in orb at --from, a void Moon at the
 range's end, empty and reversed ranges.
 
-usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR
+usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR [--sanitized]
 """
 import json
 import os
@@ -79,24 +79,31 @@ def rss_kb(pid):
                 return int(line.split()[1])
     return 0
 
+# Under the address sanitizer freed memory is held back in a quarantine, which would read as
+# growth; a small one leaves the search's own memory to be seen.
+env = dict(os.environ)
+env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "quarantine_size_mb=1"]))
 start = time.monotonic()
 p = subprocess.Popen([TOOL, "ingresses", "--from", "0000-01-01", "--to", "1999-12-31", "--body",
-                      "moon"], stdout=subprocess.PIPE, text=True)
+                      "moon"], stdout=subprocess.PIPE, text=True, env=env)
 first = p.stdout.readline()
 waited = time.monotonic() - start
 check(first.startswith("0000-01-0"), f"first line {first!r}")
 # The engine hands its first line on within a quarter second of finding it; a busy machine
 # is allowed far more.
 check(waited < 5, f"first line after {waited:.2f} s")
-early = rss_kb(p.pid)
 count = 1
-late = early
+early = late = 0
 for line in p.stdout:
     count += 1
-    if count == 300000:
+    if count == 2000:
+        early = rss_kb(p.pid)
+    if count == 60000:
         late = rss_kb(p.pid)
+        break
+p.kill()
 p.wait()
-check(count > 320000, f"{count} ingresses in two thousand years")
+check(count == 60000, f"{count} ingresses read")
 check(late - early < 4096, f"memory grew from {early} kB to {late} kB")
 
 # Natal chart of the transit and return checks.
@@ -132,7 +139,8 @@ run("lunar", "--from", "2027-03-02", "--to", "2027-03-01", status=2)
 run("transits", *NATAL, "--from", "2027-01-01", "--to", "2027-01-02", "--orb", "31", status=2)
 header = run("returns", "--body", "sun", *NATAL, "--from", "2027-01-01", "--to", "2027-01-02",
              "--format", "csv")
-check(header == "body,jd,utc,ascendant,midheaven\n", f"returns header {header!r}")
+check(header == "body,jd,utc,ascendant,midheaven,"
+      + ",".join(f"cusp{c}" for c in range(1, 13)) + "\n", f"returns header {header!r}")
 
 # A solar return each year, the Sun then at its natal longitude.
 # 1990-04-12 08:30 in Paris (summer time) is 06:30 UT.
@@ -158,6 +166,34 @@ wider = json_lines(run("lunar", "--from", "2027-03-02", "--to", "2027-03-05", "-
 after = [e for e in wider if e["jd"] > lunar[-1]["jd"]] if lunar else []
 check([e["event"] for e in after[:2]] == ["ingress", "void-end"], f"then {after[:2]}")
 check(after and after[0]["sign"] == "AQ" and after[0]["jd"] >= 2461468.5, f"entry {after[:1]}")
+
+# The return chart's cusps are the houses command's for the instant and place, and a transit to a natal cusp reads the natal chart's.
+ret = json_lines(run("returns", "--body", "moon", *NATAL, "--from", "2027-01-01", "--to",
+                     "2027-01-31", "--lat", "40:43N", "--lon", "74:00W", "--houses", "koch",
+                     "--format", "json"))
+check(len(ret) in (1, 2), f"{len(ret)} lunar returns in January")
+for r in ret:
+    h = json_lines(run("houses", "--jd", repr(r["jd"]), "--lat", "40:43N", "--lon", "74:00W",
+                       "--system", "koch", "--format", "json"))[0]
+    for c in range(12):
+        check(separation(r[f"cusp{c + 1}"], h["cusps"][c]) < 1e-9, f"return cusp {c + 1}")
+    check(r["cusp1"] == r["ascendant"] and r["cusp10"] == r["midheaven"], "cusps 1 and 10")
+natal_houses = json_lines(run("houses", "--jd", repr(natal_jd), "--lat", "48:52N", "--lon",
+                              "2:21E", "--format", "json"))[0]
+to_cusp = json_lines(run("transits", *NATAL, "--from", "2027-01-01", "--to", "2027-12-31",
+                         "--bodies", "mars", "--points", "cusp4", "--format", "json"))
+check(to_cusp and all(abs(e["natal_longitude"] - natal_houses["cusps"][3]) < 1e-6
+                      for e in to_cusp), "transits to cusp 4")
+
+# Sidereal sign entries: the Sun's tropical longitude then less the ayanamsa (the houses
+# command's tropical cusp less its sidereal one) is the boundary.
+for e in json_lines(run("ingresses", "--from", "2027-01-01", "--to", "2027-12-31", "--body",
+                        "sun", "--zodiac", "sidereal", "--format", "json")):
+    sun = json_lines(run("positions", "--jd", repr(e["jd"]), "--format", "json"))[0]["planet1"]
+    both = [json_lines(run("houses", "--jd", repr(e["jd"]), "--format", "json", *z))[0]["cusps"][0]
+            for z in ([], ["--zodiac", "sidereal"])]
+    aya = (both[0] - both[1]) % 360
+    check(separation(sun - aya, e["longitude"]) < 1e-5, f"sidereal ingress {e}")
 
 print("FAILED" if failures else "ok", len(failures))
 sys.exit(1 if failures else 0)

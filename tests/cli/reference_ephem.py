@@ -737,11 +737,12 @@ class Settings:
 
 
 def own_clock(jd, s):
-    """The clock the angles read without --clock: the instant's Universal Time of day to the
-    nearest second, less the zone and the war and daylight-saving hours."""
-    utc = round((jd - 2440587.5) * 86400) % 86400
+    """The clock the angles read without --clock: the instant's exact Universal Time of day
+    (seconds with their fraction), less the zone and the war and daylight-saving hours."""
+    utc = math.fmod((jd - 2440587.5) * 86400, 86400)
     local = (utc - 3600 * (s.zone - s.war - s.savings)) % 86400
-    return local // 3600, local // 60 % 60, local % 60
+    whole = math.floor(local)
+    return whole // 3600, whole // 60 % 60, whole % 60 + (local - whole)
 
 
 def positions(jd, s):

@@ -69,6 +69,7 @@ TEST(ChartCommand, BadInputIsOneLineAndStatus2) {
         {"--size", "199"},    {"--size", "4001"}, {"--size", "big"},    {"--date", "1949-02-30"},
         {"--time", "25:00"},  {"--zone", "13"},   {"--lat", "91:00N"},  {"--lon", "74:00X"},
         {"--lat", "-40:43N"}, {"--b-date", "x"},  {"--sunorb", "wide"}, {"--colour"},
+        {"--theme", "blue"},  {"--houses", "xx"}, {"--svg", "-"},
     };
     for (const auto& c : cases) {
         const Result r = chart(with(with(k1949, c), {"--png", "-"}));
@@ -77,6 +78,34 @@ TEST(ChartCommand, BadInputIsOneLineAndStatus2) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.err.rfind("skyvane-ephem: ", 0), 0u) << r.err;
     }
+}
+
+// The same wheel as PDF and SVG, each deterministic; the theme and houses change the picture.
+TEST(ChartCommand, WritesPdfAndSvgAndTakesThemesAndHouses) {
+    const Result pdf = chart(with(k1949, {"--pdf", "-"}));
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(pdf.out.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(chart(with(k1949, {"--pdf", "-"})).out, pdf.out);
+    const Result svg = chart(with(k1949, {"--svg", "-"}));
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.out.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.out.find("viewBox=\"0 0 640 640\""), std::string::npos);
+    EXPECT_NE(svg.out.find("id=\"A-cusp12\""), std::string::npos);
+    EXPECT_NE(svg.out.find("Placidus houses"), std::string::npos);
+    const Result none = chart(with(k1949, {"--svg", "-", "--houses", "none"}));
+    EXPECT_EQ(none.out.find("A-cusp"), std::string::npos);
+    const Result equal = chart(with(k1949, {"--svg", "-", "--houses", "equal"}));
+    EXPECT_NE(equal.out.find("Equal houses"), std::string::npos);
+    const Result light = chart(with(k1949, {"--png", "-"}));
+    for (const char* theme : {"dark", "pc"}) {
+        const Result r = chart(with(k1949, {"--png", "-", "--theme", theme}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(png_size(r.out), std::make_pair(640, 640)) << theme;
+        EXPECT_NE(r.out, light.out) << theme;
+    }
+    const Result panel = chart(with(k1949, {"--png", "-", "--panel"}));
+    ASSERT_EQ(panel.status, 0) << panel.err;
+    EXPECT_GT(png_size(panel.out).first, 640);
 }
 
 TEST(ChartCommand, AnUnwritablePathLeavesNoFile) {

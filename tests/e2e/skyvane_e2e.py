@@ -32,8 +32,8 @@ ARGS = None
 
 
 
-def start(env=None):
-    s = tmuxdrv.Session([ARGS.skyvane], env=env)
+def start(env=None, options=()):
+    s = tmuxdrv.Session([ARGS.skyvane, *options], env=env)
     try:
         s.wait_for(lambda scr: menu_shown(scr), START_TIMEOUT, "the main menu")
         # The title screen is held for five seconds before the menu comes.
@@ -360,6 +360,47 @@ def test_aspects():
         quit_program(s)
 
 
+def test_houses():
+    """H on the grid of a program started with --houses koch: chart A's cusps and houses as the
+    batch tool gives them, then the grid back as it was."""
+    with start(options=("--houses", "koch")) as s:
+        s.keys("u")
+        s.wait_text("Press ESC when done", STEP_TIMEOUT)
+        s.wait_stable()
+        s.keys("Escape")
+        wait_table(s)
+        back_to_menu(s)
+        s.keys("c")
+        s.wait_text("Chart B", STEP_TIMEOUT)
+        s.wait_stable()
+        s.keys("Escape")
+        s.wait_for(lambda sc: "PRESS ANY KEY FOR MENU" in sc[23], STEP_TIMEOUT, "grid")
+        grid = s.wait_stable()
+        s.keys("h")
+        scr = s.wait_for(lambda sc: "Koch houses, tropical" in sc[3], STEP_TIMEOUT, "houses")
+        scr = s.wait_stable()
+        jd_a = julian_date(1949, 3, 2, 20 + 5, 6)  # chart A: the table's 8:06 PM in zone 5
+        res = subprocess.run([ARGS.ephem, "houses", "--jd", repr(jd_a), "--system", "koch"],
+                             capture_output=True, text=True)
+        check(res.returncode == 0, "skyvane-ephem houses: " + res.stderr)
+        lines = res.stdout.splitlines()
+        for n in range(1, 13):
+            row = scr[5 + n]
+            check(row[12:15].strip() == str(n), "cusp number %d" % n, scr)
+            check(row[18:24] == lines[n][4:], "cusp %d: screen %r tool %r" % (n, row[18:24],
+                                                                        lines[n]), scr)
+        for b in range(11):
+            row, tool = scr[6 + b], lines[13 + b]
+            check(row[44:52].strip() == tool[:9].strip(), "body %d name" % b, scr)
+            check(row[52:55].strip() == tool[9:].strip(), "house of %s" % tool[:9], scr)
+        s.keys("x")
+        after = s.wait_for(lambda sc: "Koch houses" not in sc[3], STEP_TIMEOUT, "the grid")
+        after = s.wait_stable()
+        check(after == grid, "the grid came back as it was", after)
+        back_to_menu(s)
+        quit_program(s)
+
+
 def test_quit_by_menu():
     """Choosing "Quit Program" with the cursor keys and Enter ends the program too."""
     with start() as s:
@@ -379,6 +420,7 @@ TESTS = {
     "form_memory": test_form_memory,
     "form_cursor": test_form_cursor,
     "aspects": test_aspects,
+    "houses": test_houses,
     "quit_by_menu": test_quit_by_menu,
 }
 

@@ -92,6 +92,10 @@ check has "--help --version --graphics" $s skyvane -
 check is "--graphics" $s skyvane --gr
 check is "auto kitty sixel symbols" $s skyvane --graphics ""
 check is "sixel symbols" $s skyvane --graphics = s
+check has "--houses --zodiac --ayanamsa" $s skyvane -
+check is "whole-sign" $s skyvane --houses w
+check is "sidereal" $s skyvane --zodiac s
+check is "fagan-bradley" $s skyvane --ayanamsa f
 
 # The functions are bound to the programs' names, as bash-completion loads them.
 for pair in "skyvane-ephem _skyvane_ephem" "skyvane _skyvane"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an existing build into a folder of its own, then holds it to
 # lintian (no error, no warning) and to what lintian cannot know: the version with its Debian
-# revision, the completions and the fonts' acknowledgements.
+# revision, the completions and the fonts' acknowledgements; then the library's packages as a
+# user gets them (check_library.sh).
 #
 #     check_package.sh CPACK CPACK-CONFIG OUT-DIR VERSION-REVISION
 #
@@ -26,20 +27,25 @@ if ! "$cpack" --config "$config" -B "$out" >"$out/cpack.log" 2>&1; then
     fail "cpack could not build the package"
 fi
 debs=("$out"/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb in $out, found: ${debs[*]}"
-deb=${debs[0]}
-echo "package: $deb"
+deb=$out/skyvane_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || fail "no skyvane package of $version in $out: ${debs[*]}"
+for package in libskyvane0 libskyvane-dev; do
+    [[ -f $out/${package}_${version}_$(dpkg --print-architecture).deb ]] ||
+        fail "no $package package of $version in $out"
+done
+echo "packages: ${debs[*]}"
 
 # Every hint but the overridden ones is shown for the log (shown, those would count towards
 # the failure too); only errors and warnings fail.
 status=0
 lintian --fail-on error,warning --display-info --tag-display-limit 0 \
-    "$deb" </dev/null || status=$?
+    "${debs[@]}" </dev/null || status=$?
 [[ $status -eq 0 ]] || fail "lintian reports errors or warnings (status $status)"
 
-[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] ||
-    fail "package version $(dpkg-deb -f "$deb" Version), expected $version"
-[[ ${deb##*/} == skyvane_${version}_*.deb ]] || fail "file name ${deb##*/} lacks $version"
+for d in "${debs[@]}"; do
+    [[ $(dpkg-deb -f "$d" Version) == "$version" ]] ||
+        fail "${d##*/}: version $(dpkg-deb -f "$d" Version), expected $version"
+done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in usr/bin/skyvane usr/bin/skyvane-ephem \
@@ -56,4 +62,8 @@ for line in "originally created by Dr." "National Bureau of Standards" "James Hu
     "All console fonts are public domain" "License: Expat"; do
     grep -qF "$line" <<<"$copyright" || fail "the copyright file lacks \"$line\""
 done
+# The library's packages, unpacked as a user's system would hold them.
+root=$out/root
+for d in "${debs[@]}"; do dpkg-deb -x "$d" "$root"; done
+bash "$(dirname "$0")/check_library.sh" "$root" "$(cd "$(dirname "$0")/../.." && pwd)" "$out/library"
 echo "package check passed"

@@ -9,6 +9,11 @@
 //   skyvane-accuracy events FIRST LAST FRAME the reference's stations of Mercury ... Pluto and
 //                                          sign entries of the ten bodies between two Julian
 //                                          dates (UT), in frame geom or apptrue
+//   skyvane-accuracy lunar FIRST LAST FRAME NATAL the reference's lunar phases, and the
+//                                          returns of the Sun and the Moon to their longitudes
+//                                          at the Julian date NATAL, between two dates
+//   skyvane-accuracy houses                  the report's house cusp and ayanamsa sections,
+//                                          as Markdown (houses.cpp)
 //
 // The reference is the Swiss Ephemeris library, always with its built-in analytic ephemeris
 // (SEFLG_MOSEPH), so that no data file is read.
@@ -205,6 +210,38 @@ int run_events(double first, double last, int flags) {
     return 0;
 }
 
+// Lines "phase K JD" (K 0 new, 1 first quarter, 2 full, 3 last quarter: the Moon's longitude
+// less the Sun's passing K times 90 degrees) and "return BODY JD" (BODY 0 the Sun, 1 the Moon,
+// back at its longitude of the natal date), from samples every six hours, bisected. All of
+// them only grow, so one crossing a target is the only one in a sample interval.
+int run_lunar(double first, double last, int flags, double natal) {
+    auto lon = [&](double jd, int b) { return sample(jd, kBodies[b], flags).lon; };
+    auto elongation = [&](double jd) { return lon(jd, 1) - lon(jd, 0); };
+    const double natal_lon[2] = {lon(natal, 0), lon(natal, 1)};
+    const double step = 0.25;
+    for (double t0 = first; t0 < last; t0 += step) {
+        const double t1 = std::min(t0 + step, last);
+        for (int k = 0; k < 4; ++k) {
+            const double target = 90.0 * k;
+            const double a = turn(target, elongation(t0)), b = turn(target, elongation(t1));
+            if (a < 0 && b >= 0 && b - a < 90)
+                std::printf(
+                    "phase %d %.8f\n", k,
+                    first_true([&](double x) { return turn(target, elongation(x)) >= 0; }, t0, t1));
+        }
+        for (int body = 0; body < 2; ++body) {
+            const double a = turn(natal_lon[body], lon(t0, body));
+            const double b = turn(natal_lon[body], lon(t1, body));
+            if (a < 0 && b >= 0 && b - a < 90)
+                std::printf(
+                    "return %d %.8f\n", body,
+                    first_true([&](double x) { return turn(natal_lon[body], lon(x, body)) >= 0; },
+                               t0, t1));
+        }
+    }
+    return 0;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) {
@@ -255,6 +292,8 @@ int run_time(int n, int rounds) {
 
 }  // namespace
 
+int run_houses();
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ref") return run_ref();
@@ -268,17 +307,21 @@ int main(int argc, char** argv) {
         }
         return run_time(n, rounds);
     }
-    if (mode == "events" && argc == 5) {
+    if (mode == "houses") return run_houses();
+    if ((mode == "events" && argc == 5) || (mode == "lunar" && argc == 6)) {
         const std::string frame = argv[4];
         if (frame != "geom" && frame != "apptrue") {
             std::fprintf(stderr, "skyvane-accuracy: frame geom or apptrue\n");
             return 2;
         }
-        return run_events(std::atof(argv[2]), std::atof(argv[3]),
-                          frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED));
+        const int flags = frame == "geom" ? kFrames[0].flags : (SEFLG_MOSEPH | SEFLG_SPEED);
+        const double first = std::atof(argv[2]), last = std::atof(argv[3]);
+        return mode == "events" ? run_events(first, last, flags)
+                                : run_lunar(first, last, flags, std::atof(argv[5]));
     }
     std::fprintf(stderr,
                  "usage: skyvane-accuracy ref < dates | skyvane-accuracy time [N] [ROUNDS] | "
-                 "skyvane-accuracy events FIRST LAST geom|apptrue\n");
+                 "skyvane-accuracy events FIRST LAST geom|apptrue | "
+                 "skyvane-accuracy lunar FIRST LAST geom|apptrue NATAL\n");
     return 2;
 }

@@ -294,6 +294,64 @@ def match_events(ours, ref):
     return res
 
 
+# The natal instant of the returns compared: each side returns to its own longitudes of then.
+NATAL = ("1950-06-15", "12:00")
+PHASES = ("new", "first-quarter", "full", "last-quarter")
+
+
+def run_lunar_ours(ephem, first, last):
+    """Phases and returns from the batch tool: {(what, kind): [jd]}."""
+    out = {}
+    runs = [("phase", ["lunar"])]
+    runs += [("return", ["returns", "--body", b, "--natal-date", NATAL[0], "--natal-time",
+                         NATAL[1], "--natal-utc-offset", "+00:00"]) for b in ("sun", "moon")]
+    for what, args in runs:
+        res = subprocess.run([ephem, *args, "--from", first, "--to", last, "--format", "json"],
+                             capture_output=True, text=True, check=False)
+        if res.returncode != 0:
+            sys.exit(f"accuracy: {ephem} {args[0]} failed: {res.stderr.strip()}")
+        for line in res.stdout.splitlines():
+            e = json.loads(line)
+            if what == "phase":
+                if e["event"] in PHASES:
+                    out.setdefault(("phase", PHASES.index(e["event"])), []).append(e["jd"])
+            else:
+                out.setdefault(("return", 0 if e["body"] == "sun" else 1), []).append(e["jd"])
+    return out
+
+
+def run_lunar_ref(tool, first_jd, last_jd, frame, natal_jd):
+    res = subprocess.run([tool, "lunar", repr(first_jd), repr(last_jd), frame, repr(natal_jd)],
+                         capture_output=True, text=True, check=False)
+    if res.returncode != 0:
+        sys.exit(f"accuracy: {tool} lunar failed: {res.stderr.strip()}")
+    out = {}
+    for line in res.stdout.splitlines():
+        what, kind, jd = line.split()
+        out.setdefault((what, int(kind)), []).append(float(jd))
+    return out
+
+
+def match_lunar(ours, ref):
+    """Per (what, kind): counts, worst and typical error in minutes, events left unpaired
+    (no partner of the same kind within 5 days)."""
+    res = {}
+    for key in sorted(set(ours) | set(ref)):
+        mine, theirs = ours.get(key, []), ref.get(key, [])
+        errs, used = [], set()
+        for jd in mine:
+            k = min(range(len(theirs)), key=lambda i: abs(theirs[i] - jd), default=None)
+            if k is None or abs(theirs[k] - jd) > 5:
+                continue
+            used.add(k)
+            errs.append((jd - theirs[k]) * 1440)
+        a = sorted(abs(e) for e in errs)
+        res[key] = {"ours": len(mine), "ref": len(theirs), "lone_ours": len(mine) - len(errs),
+                    "lone_ref": len(theirs) - len(used),
+                    "worst": a[-1] if a else None, "typical": a[len(a) // 2] if a else None}
+    return res
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as f:
@@ -383,6 +441,13 @@ def main():
     ours_events = run_events_ours(args.ephem, "1900-01-01", "2099-12-31")
     res["events"] = {f: match_events(ours_events, run_events_ref(args.tool, first, last, f))
                      for f in ("geom", "apptrue")}
+    natal_jd = jd_of(*map(int, NATAL[0].split("-"))) + 0.5
+    ours_lunar = run_lunar_ours(args.ephem, "1900-01-01", "2099-12-31")
+    res["lunar"] = {f: match_lunar(ours_lunar, run_lunar_ref(args.tool, first, last, f, natal_jd))
+                    for f in ("geom", "apptrue")}
+    # The house cusp and ayanamsa sections come whole from the reference side.
+    res["houses"] = subprocess.run([args.tool, "houses"], capture_output=True, text=True,
+                                   check=True).stdout
     timing = run_timing(args.tool, args.time_dates)
     timing["build_type"], timing["commit"] = build_info(args.ephem)
     ncpu = os.cpu_count()
@@ -501,6 +566,41 @@ def write_events(w, ev):
       "longitude becomes a large one in time: the outer planets' speeds pass through zero at "
       "a few arcseconds a day per day, and Pluto's longitude error of up to 25′ puts its "
       "stations and sign entries days away from the reference's.")
+    w("")
+
+
+def write_lunar(w, lunar):
+    def minutes(x):
+        return "–" if x is None else f"{x:.1f}"
+
+    w("## Phases and returns")
+    w("")
+    w("`skyvane-ephem lunar` (the four phases) and `skyvane-ephem returns` (the Sun's and the "
+      f"Moon's returns for a birth on {NATAL[0]} at {NATAL[1]} UT, each side to its own natal "
+      "longitudes) from 1900-01-01 to 2099-12-31 (UT), against the same events of the "
+      "reference, from its samples every six hours, bisected to a tenth of a second. Each event "
+      "is paired with the nearest reference event of the same kind within 5 days; errors in "
+      "minutes of time, batch tool minus reference, worst and typical (median) as above.")
+    w("")
+    w("| Event | Events (ours / reference) | Unpaired (ours / reference) | Worst, `geom` (min) | "
+      "Typical, `geom` (min) | Worst, `apptrue` (min) | Typical, `apptrue` (min) |")
+    w("|---|---:|---:|---:|---:|---:|---:|")
+    names = {("phase", k): n for k, n in enumerate(("New Moon", "First quarter", "Full Moon",
+                                                    "Last quarter"))}
+    names[("return", 0)] = "Solar return"
+    names[("return", 1)] = "Lunar return"
+    for key, name in names.items():
+        g, a = lunar["geom"].get(key), lunar["apptrue"].get(key)
+        if g is None:
+            continue
+        w(f"| {name} | {g['ours']} / {g['ref']} | {g['lone_ours']} / {g['lone_ref']} | "
+          f"{minutes(g['worst'])} | {minutes(g['typical'])} | {minutes(a['worst'])} | "
+          f"{minutes(a['typical'])} |")
+    w("")
+    w("A solar return repeats the birth's own error of the Sun's longitude, so most of it "
+      "cancels; what is left is the change of that error over the years. The Moon's phases "
+      "carry its longitude error (up to about 1.7′, two to three minutes of time) and the "
+      "delta T the series leave out.")
     w("")
 
 
@@ -671,6 +771,9 @@ def write_report(path, res, timing, ncpu):
       f"{far_station:.1f} days of a station of the reference.")
     w("")
     write_events(w, res["events"])
+    write_lunar(w, res["lunar"])
+    lines.extend(res["houses"].rstrip("\n").split("\n"))
+    w("")
     w("## Other reference frames")
     w("")
     w("RMS error in arcminutes, 1900 to 2100, against each frame:")

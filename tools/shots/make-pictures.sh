@@ -29,14 +29,18 @@ take --screen "$docs/screen-table.png" u Esc
 take --screen "$docs/screen-aspect-form.png" c
 take --screen "$docs/screen-aspects.png" c Esc
 
-# The wheel of the table's default start, in New York; then the bi-wheel of the aspect grid's
-# two charts (chart B outside), as W on the grid shows it.
-"$ephem" chart --date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W \
-    --png "$docs/wheel.png"
+# The wheel of the table's default start, in New York, with Placidus houses, alone and with
+# the panel of positions and aspects; then the bi-wheel of the aspect grid's two charts
+# (chart B outside), as W on the grid shows it; and W's text wheel, for terminals without
+# pixels.
+new_york=(--date 1949-03-02 --time 20:06 --zone 5 --lat 40:43N --lon 74:00W)
+"$ephem" chart "${new_york[@]}" --png "$docs/wheel.png"
+"$ephem" chart "${new_york[@]}" --panel --size 800 --png "$docs/wheel-panel.png"
 "$ephem" chart --date 2000-01-01 --time 12:00 --zone 0 \
     --b-date 1949-03-02 --b-time 20:06 --b-zone 5 --png "$docs/wheel-bi.png"
+LANG=C.UTF-8 take --text-wheel "$docs/wheel-text.png" c Esc W
 
 for f in title closing screen-menu screen-form screen-table screen-aspect-form screen-aspects \
-    wheel wheel-bi; do
+    wheel wheel-bi wheel-panel wheel-text; do
     echo "$docs/$f.png"
 done

@@ -1,7 +1,7 @@
 // skyvane-shots: pictures of the real program, run on the headless backend with a key script.
 //
-//     skyvane-shots [--screen FILE] [--title FILE] [--closing FILE] [--at SECONDS] [--tz ZONE]
-//                   [--no-cursor] [--] [KEY ...]
+//     skyvane-shots [--screen FILE] [--title FILE] [--closing FILE] [--text-wheel FILE]
+//                   [--at SECONDS] [--tz ZONE] [--no-cursor] [--] [KEY ...]
 //
 // The keys are named as the keyboard layer names them ("Enter", "Esc", "Down", "Ctrl-Q", "u").
 // The text screen is taken when the program asks for a key after the last one of the script,
@@ -22,6 +22,9 @@
 #include "app/app.h"
 #include "date/sccdate.h"
 #include "gfx/gfx.h"
+#include "gfx/wheel.h"
+#include "gfx/wheel_text.h"
+#include "pc/outfile.h"
 #include "pc/pc.h"
 #include "render.h"
 #include "ui/key.h"
@@ -54,6 +57,19 @@ void observe_graphics() {
     }
 }
 
+// The text wheel W shows where the terminal has no pixels, as a picture.
+std::string textWheelPath;
+bool textWheelSaved = false;
+void observe_wheel(const gfx::Wheel*, const gfx::TextWheel* text) {
+    if (!text || textWheelPath.empty()) return;
+    const std::vector<uint8_t> png = gfx::draw::render_png(gfx::text_wheel_drawing(*text, 9, 18));
+    const std::string why = png.empty() ? "no PNG" : pc::write_output_file(textWheelPath, png);
+    if (why.empty())
+        textWheelSaved = true;
+    else
+        pngFailed = true;
+}
+
 int16_t note_key(int16_t key) {
     keysStarted = true;
     return key;
@@ -66,6 +82,7 @@ int usage(const char* why) {
                  "                     [--at SECONDS] [--tz ZONE] [--no-cursor] [--] [KEY ...]\n"
                  "  --screen FILE   the text screen where the program waits after the last key\n"
                  "  --title FILE    the graphic title screen\n"
+                 "  --text-wheel FILE  the text wheel, where W on the aspect grid shows it\n"
                  "  --closing FILE  the graphic closing screen (the keys must end the program)\n"
                  "  --at SECONDS    the system clock, seconds since 1970 (default 946684800)\n"
                  "  --tz ZONE       the time zone for the run (default UTC0)\n"
@@ -100,6 +117,8 @@ int main(int argc, char** argv) {
             titlePath = value("--title");
         } else if (options && a == "--closing") {
             closingPath = value("--closing");
+        } else if (options && a == "--text-wheel") {
+            textWheelPath = value("--text-wheel");
         } else if (options && a == "--tz") {
             tz = value("--tz");
         } else if (options && a == "--at") {
@@ -119,7 +138,7 @@ int main(int argc, char** argv) {
             keys.push_back(a);
         }
     }
-    if (screenPath.empty() && titlePath.empty() && closingPath.empty()) {
+    if (screenPath.empty() && titlePath.empty() && closingPath.empty() && textWheelPath.empty()) {
         return usage("nothing to take: give --screen, --title or --closing");
     }
 
@@ -139,6 +158,7 @@ int main(int argc, char** argv) {
     }
     ui::k_filter(note_key);
     gfx::set_present_observer(observe_graphics);
+    gfx::set_wheel_observer(observe_wheel);
 
     bool waited = false;
     try {
@@ -153,6 +173,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     gfx::set_present_observer(nullptr);
+    gfx::set_wheel_observer(nullptr);
     ui::k_filter(nullptr);
 
     int status = 0;
@@ -176,6 +197,10 @@ int main(int argc, char** argv) {
     if (!closingPath.empty() && !closingSaved) {
         std::fprintf(stderr,
                      "skyvane-shots: the closing screen was never shown (end with Ctrl-Q)\n");
+        status = 1;
+    }
+    if (!textWheelPath.empty() && !textWheelSaved) {
+        std::fprintf(stderr, "skyvane-shots: no text wheel was shown (W on the aspect grid)\n");
         status = 1;
     }
     return status;
