@@ -117,16 +117,18 @@ def screenshot(display, tmp, name):
 class Xterm:
     """An xterm running a command on the display, for the time of a with block."""
 
-    def __init__(self, display, options, command):
+    def __init__(self, display, options, command, log):
         env = dict(os.environ, DISPLAY=display)
         env.pop("TMUX", None)
+        self.log = log
         self.proc = subprocess.Popen(["xterm"] + XTERM + options + ["-e"] + command, env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=open(log, "w"),
                                      start_new_session=True)
 
     def check_running(self):
         if self.proc.poll() is not None:
-            raise Failure("xterm ended early (status %s)" % self.proc.returncode)
+            raise Failure("xterm ended early (status %s): %s"
+                          % (self.proc.returncode, open(self.log).read().strip()[-500:]))
 
     def __enter__(self):
         return self
@@ -141,7 +143,8 @@ class Xterm:
 
 
 def run_title(display, tmp, args, sixel, title):
-    with Xterm(display, SIXEL if sixel else [], [args.skyvane]) as xterm:
+    with Xterm(display, SIXEL if sixel else [], [args.skyvane],
+               os.path.join(tmp, "xterm-%s.log" % ("sixel" if sixel else "plain"))) as xterm:
         end = time.monotonic() + DEADLINE
         n = 0
         while time.monotonic() < end:
@@ -189,7 +192,8 @@ def run_picture(display, tmp, demo):
     """The test picture, drawn at the area the program found, is that large on the screen: as
     wide as the window's 80 columns, not the title's 640 pixels."""
     report = os.path.join(tmp, "area")
-    with Xterm(display, SIXEL, [demo, "picture", report]) as xterm:
+    with Xterm(display, SIXEL, [demo, "picture", report],
+               os.path.join(tmp, "xterm-picture.log")) as xterm:
         end = time.monotonic() + DEADLINE
         n = 0
         area = None
