@@ -26,19 +26,23 @@ std::string format(const char* fmt, Args... args) {
     return out;
 }
 
+// Copies a C string without its end; the row's texts are a few bytes, shorter than a call.
+char* put(char* p, const char* s) {
+    while (*s) *p++ = *s++;
+    return p;
+}
+
+// Room for any int that to_chars writes, sign included.
+constexpr std::size_t kIntChars = 11;
+
 // printf's "%2d" and the text around it, written with to_chars: a row holds 21 of them, and
-// printf costs more than the row's arithmetic.
-std::string padded2(std::string_view before, int value, std::string_view after) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    const std::size_t n = static_cast<std::size_t>(end - digits);
-    std::string out;
-    out.reserve(before.size() + 2 + n + after.size());
-    out += before;
-    if (n < 2) out += ' ';
-    out.append(digits, n);
-    out += after;
-    return out;
+// printf, or a string per piece, costs more than the row's arithmetic. Writes at most
+// strlen(before) + kIntChars + strlen(after) bytes.
+char* put_padded2(char* p, const char* before, int value, const char* after) {
+    p = put(p, before);
+    if (value >= 0 && value < 10) *p++ = ' ';
+    p = std::to_chars(p, p + kIntChars, value).ptr;
+    return put(p, after);
 }
 
 struct Column {
@@ -100,24 +104,77 @@ std::string instant_text(const StartInstant& s) {
                   s.TIMEZONE, s.WAR ? " war" : "", s.SAVINGS ? " DST" : "");
 }
 
-Pieces row_pieces() {
-    Pieces out;
-    out.reserve(41);
-    out.push_back({padded2("  ", dayofmonth, " "), kAttrTable});
-    for (int i = 0; i < 10; ++i) {
+namespace {
+
+// The row's pieces in order, given to a sink's number(before, value, after, attr) (printf's
+// "%2d" with text around it) and text(s, attr): the one description of a row that the window's
+// pieces and the batch tool's plain text are both made from.
+template <typename Sink>
+void emit_row(Sink& sink) {
+    sink.number("  ", dayofmonth, " ", kAttrTable);
+    for (int i = 0; i < kBodyCount; ++i) {
         const Column c = column(i);
-        out.push_back({padded2("", *c.deg, ""), kAttrDegrees});
-        out.push_back({c.sign, kAttrSign});
-        out.push_back({padded2("", *c.min, c.retro ? "" : " "), kAttrMinutes});
+        sink.number("", *c.deg, "", kAttrDegrees);
+        sink.text(c.sign, kAttrSign);
+        sink.number("", *c.min, c.retro ? "" : " ", kAttrMinutes);
         if (!c.retro) continue;
         if (*c.retro == 1) {
-            out.push_back({"R", kAttrRetro});
-        } else if (i < 9) {
-            out.push_back({" ", kAttrMinutes});
+            sink.text("R", kAttrRetro);
+        } else if (i < kBodyCount - 1) {
+            sink.text(" ", kAttrMinutes);
         }
         // Pluto without a mark ends the row one column short, so nothing follows.
     }
+}
+
+// Most bytes emit_row writes: the day field (two spaces, a number, a space), then per body two
+// numbers, the sign code (two letters) and at most two one-byte texts.
+constexpr std::size_t kMaxRowText = 3 + kIntChars + kBodyCount * (2 * kIntChars + 2 + 2);
+
+struct PiecesSink {
+    Pieces& out;
+    void number(const char* before, int value, const char* after, std::uint8_t attr) {
+        char buf[2 + kIntChars + 2];  // every caller puts at most two bytes on either side
+        out.push_back({std::string(buf, put_padded2(buf, before, value, after)), attr});
+    }
+    void text(const char* s, std::uint8_t attr) { out.push_back({s, attr}); }
+};
+
+struct TextSink {
+    char* p;
+    void number(const char* before, int value, const char* after, std::uint8_t) {
+        p = put_padded2(p, before, value, after);
+    }
+    void text(const char* s, std::uint8_t) { p = put(p, s); }
+};
+
+void compute_row() {
+    planetscalc();
+    apply_zodiac_to_record(zodiac);
+    fillplanetsA();
+    convertplanetsA();
+}
+
+void step_row() {
+    juldate = juldate + 1.0;
+    advance_shown_day();
+}
+
+}  // namespace
+
+Pieces row_pieces() {
+    Pieces out;
+    out.reserve(41);
+    PiecesSink sink{out};
+    emit_row(sink);
     return out;
+}
+
+void append_row_text(std::string& out) {
+    char buf[kMaxRowText];
+    TextSink sink{buf};
+    emit_row(sink);
+    out.append(buf, sink.p);
 }
 
 void advance_shown_day() {
@@ -154,14 +211,16 @@ void table_begin() {
 }
 
 Pieces table_next_row() {
-    planetscalc();
-    apply_zodiac_to_record(zodiac);
-    fillplanetsA();
-    convertplanetsA();
+    compute_row();
     Pieces row = row_pieces();
-    juldate = juldate + 1.0;
-    advance_shown_day();
+    step_row();
     return row;
+}
+
+void table_next_row(std::string& text) {
+    compute_row();
+    append_row_text(text);
+    step_row();
 }
 
 }  // namespace astro

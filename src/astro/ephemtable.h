@@ -76,6 +76,9 @@ std::string instant_text(const StartInstant& s);
 // flags: the day field, then per body degrees, sign, minutes and the "R" mark. Assumes
 // planetscalc, fillplanetsA and convertplanetsA have run for the row's instant.
 Pieces row_pieces();
+// The same row's text appended to out, without a piece or an allocation of its own (out's
+// capacity, once grown, serves every later row).
+void append_row_text(std::string& out);
 
 // One calendar day on the shown date: dayofmonth + 1, then the month roll-over on month,
 // dayofmonth and year. A day already past its month's end, or a month outside 1 to 12,
@@ -87,5 +90,7 @@ void advance_shown_day();
 // returns the row, then moves juldate on by 1.0 and the shown date by one day.
 void table_begin();
 Pieces table_next_row();
+// The same, appending the row's text to text instead of returning its pieces.
+void table_next_row(std::string& text);
 
 }  // namespace astro

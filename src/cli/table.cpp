@@ -2,6 +2,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/ephemtable.h"
@@ -38,23 +39,48 @@ struct Shape {
 constexpr std::size_t kDayColumns = 5;
 constexpr std::size_t kBodyColumns = 7;
 
-// The columns of the chosen bodies out of a full text line (row or column header).
-std::string chosen_columns(const std::string& line, const std::vector<int>& bodies) {
-    if (bodies.size() == static_cast<std::size_t>(astro::kBodyCount)) {
-        bool all_in_order = true;
-        for (int i = 0; i < astro::kBodyCount; ++i) all_in_order = all_in_order && bodies[i] == i;
-        if (all_in_order) return line;
+bool all_bodies_in_order(const std::vector<int>& bodies) {
+    if (bodies.size() != static_cast<std::size_t>(astro::kBodyCount)) return false;
+    for (int i = 0; i < astro::kBodyCount; ++i)
+        if (bodies[i] != i) return false;
+    return true;
+}
+
+// Appends the columns of the chosen bodies out of a full text line (row or column header).
+void append_chosen_columns(std::string& out, std::string_view line,
+                           const std::vector<int>& bodies) {
+    if (all_bodies_in_order(bodies)) {
+        out += line;
+        return;
     }
-    std::string out = line.substr(0, kDayColumns);
+    const std::size_t from = out.size();
+    out += line.substr(0, kDayColumns);
     for (int b : bodies) {
         const std::size_t at = kDayColumns + kBodyColumns * static_cast<std::size_t>(b);
         if (at < line.size()) out += line.substr(at, kBodyColumns);
-        out.resize(kDayColumns + kBodyColumns *
-                                     ((out.size() - kDayColumns + kBodyColumns - 1) / kBodyColumns),
+        const std::size_t width = out.size() - from - kDayColumns;
+        out.resize(from + kDayColumns + kBodyColumns * ((width + kBodyColumns - 1) / kBodyColumns),
                    ' ');
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (out.size() > from && out.back() == ' ') out.pop_back();
+}
+
+std::string chosen_columns(std::string_view line, const std::vector<int>& bodies) {
+    std::string out;
+    append_chosen_columns(out, line, bodies);
     return out;
+}
+
+// The next row's text, the chosen bodies only, appended to out. row is scratch space for the
+// full row when only some bodies are shown; both buffers keep their capacity between rows.
+void append_next_row(std::string& out, std::string& row, const std::vector<int>& bodies) {
+    if (all_bodies_in_order(bodies)) {
+        astro::table_next_row(out);
+        return;
+    }
+    row.clear();
+    astro::table_next_row(row);
+    append_chosen_columns(out, row, bodies);
 }
 
 // The rows go out one at a time; the output stream collects them into large writes.
@@ -65,9 +91,10 @@ void write_text_table(std::ostream& out, int rows, const Shape& shape) {
         << astro::plain_text(astro::header_pieces(astro::HourClock::system24)) << '\n'
         << chosen_columns(astro::kColumnHeader, shape.bodies) << '\n';
     astro::table_begin();
-    std::string line;
+    std::string line, row;
     for (int r = 0; r < rows; ++r) {
-        line = chosen_columns(astro::plain_text(astro::table_next_row()), shape.bodies);
+        line.clear();
+        append_next_row(line, row, shape.bodies);
         line += '\n';
         write_text(out, line);
     }
@@ -114,7 +141,7 @@ void write_csv_table(std::ostream& out, int rows, const Shape& shape) {
 }
 
 void write_json_table(std::ostream& out, int rows, const Shape& shape) {
-    std::string text;
+    std::string text, line, row;
     JsonWriter j(text);
     j.begin_object().key("start").begin_object();
     j.key("date").text(iso_date(astro::year, astro::month, astro::dayofmonth));
@@ -132,8 +159,9 @@ void write_json_table(std::ostream& out, int rows, const Shape& shape) {
         j.begin_object();
         j.key("date").text(iso_date(astro::year, astro::month, astro::dayofmonth));
         j.key("juldate").real(astro::juldate);
-        j.key("text").text(
-            chosen_columns(astro::plain_text(astro::table_next_row()), shape.bodies));
+        line.clear();
+        append_next_row(line, row, shape.bodies);
+        j.key("text").text(line);
         j.key("bodies").begin_array();
         for (int b : shape.bodies) {
             const BodyCell c = body_cell(b);

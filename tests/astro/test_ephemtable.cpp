@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,9 @@ TEST_F(EphemTable, RowLayoutAndMarks) {
     std::string direct = plain_text(row_pieces());
     EXPECT_EQ(direct, "   7  0AR59  3TA53  6GE47  9CN41 12LE35 15VI29 18LI23 21SC17 24SG11 27PI 5");
     EXPECT_EQ(direct.size(), 74u);
+    std::string appended = "kept";
+    append_row_text(appended);
+    EXPECT_EQ(appended, "kept" + direct);
 
     set_retro(1);
     const Pieces p = row_pieces();
@@ -172,6 +177,9 @@ TEST_F(EphemTable, RowLayoutAndMarks) {
     EXPECT_EQ(all, "   7  0AR59  3TA53  6GE47R 9CN41R12LE35R15VI29R18LI23R21SC17R24SG11R27PI 5R");
     ASSERT_EQ(all.size(), static_cast<std::size_t>(kRowWidth));
     EXPECT_EQ(all[74], 'R');  // Pluto's mark closes the row
+    std::string text;
+    append_row_text(text);
+    EXPECT_EQ(text, all);
     EXPECT_EQ(p.back().text, "R");
     EXPECT_EQ(p.back().attr, 0x0c);
 
@@ -204,6 +212,34 @@ TEST_F(EphemTable, RowLayoutAndMarks) {
         }
     }
     EXPECT_EQ(blanks, 6);  // Venus to Neptune
+}
+
+std::string printf_2d(int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%2d", value);
+    return buf;
+}
+
+// Numbers no real row holds (a day counted past the month's end, a stray degree) are still
+// printf's "%2d", in the pieces and in the plain text alike, and never overrun the row.
+TEST_F(EphemTable, RowNumbersAreTwoColumnsAtLeastWhateverTheirValue) {
+    set_retro(1);
+    const int values[] = {std::numeric_limits<int>::min(), -100, -5, 0, 9, 10, 99, 100,
+                          std::numeric_limits<int>::max()};
+    for (int v : values) {
+        SCOPED_TRACE(v);
+        dayofmonth = static_cast<std::int16_t>(v);
+        std::string expected = "  " + printf_2d(dayofmonth) + " ";
+        for (int i = 0; i < 10; ++i) {
+            set_body(i, v, "SC", v);
+            expected += printf_2d(v) + "SC" + printf_2d(v) + (i < 2 ? "" : "R");
+            if (i < 2) expected += ' ';
+        }
+        EXPECT_EQ(plain_text(row_pieces()), expected);
+        std::string text;
+        append_row_text(text);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 TEST_F(EphemTable, DriverAdvancesJuldateAndDateOncePerRow) {
