@@ -120,46 +120,53 @@ cal::ZonePeriod period_at(const Zone& z, long long t) {
     return p;
 }
 
-// The start of local clock c in period p of the named zone.
-StartInstant start_in_period(const CivilTime& c, const cal::ZonePeriod& p) {
-    return astro::start_for_offset(c, p.offset, p.save);
+// A zone's clock against Universal Time: the offset (seconds east) and the daylight saving
+// within it. typed: the start keeps the zone, war and savings as given, whatever they add up
+// to, as the program's own globals would.
+struct Offset {
+    long offset = 0, save = 0;
+    bool typed = false;
+};
+
+// The offset of the zone at instant t: the one place that says what each kind of zone means.
+// None for the system's zone, which the C library reads whole (leap seconds included).
+std::optional<Offset> offset_at(const Zone& z, long long t) {
+    switch (z.kind) {
+        case Zone::system:
+            return std::nullopt;
+        case Zone::named: {
+            const cal::ZonePeriod p = period_at(z, t);
+            return Offset{p.offset, p.save};
+        }
+        case Zone::fixed:
+            return Offset{z.offset, 0};
+        case Zone::hours_west:
+            return Offset{-(z.zone - z.war - z.savings) * kSecondsPerHour, 0, true};
+    }
+    return std::nullopt;
+}
+
+// The start of local clock c under offset off of zone z.
+StartInstant start_with(const CivilTime& c, const Zone& z, const Offset& off) {
+    return off.typed ? as_typed(c, z) : astro::start_for_offset(c, off.offset, off.save);
 }
 
 // The local clock of instant t (Unix seconds) in the zone.
 CivilTime local_clock(long long t, const Zone& z) {
-    switch (z.kind) {
-        case Zone::system: {
-            std::tm tm{};
-            const auto tt = static_cast<std::time_t>(t);
-            localtime_r(&tt, &tm);
-            return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                    tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
-        }
-        case Zone::named:
-            return astro::civil_from_seconds(t + period_at(z, t).offset);
-        case Zone::fixed:
-            return astro::civil_from_seconds(t + z.offset);
-        case Zone::hours_west:
-            break;
-    }
-    return astro::civil_from_seconds(t - (z.zone - z.war - z.savings) * kSecondsPerHour);
+    if (const std::optional<Offset> off = offset_at(z, t))
+        return astro::civil_from_seconds(t + off->offset);
+    std::tm tm{};
+    const auto tt = static_cast<std::time_t>(t);
+    localtime_r(&tt, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+            tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
 // The start of instant t, read in the zone.
 StartInstant start_of_instant(long long t, const Zone& z) {
-    switch (z.kind) {
-        case Zone::system:
-            return with_flags(cal::start_at(static_cast<std::time_t>(t)), z);
-        case Zone::named: {
-            const cal::ZonePeriod p = period_at(z, t);
-            return start_in_period(astro::civil_from_seconds(t + p.offset), p);
-        }
-        case Zone::fixed:
-            return astro::start_for_offset(astro::civil_from_seconds(t + z.offset), z.offset, 0);
-        case Zone::hours_west:
-            break;
-    }
-    return as_typed(local_clock(t, z), z);
+    if (const std::optional<Offset> off = offset_at(z, t))
+        return start_with(astro::civil_from_seconds(t + off->offset), z, *off);
+    return with_flags(cal::start_at(static_cast<std::time_t>(t)), z);
 }
 
 // Why the clock skips a time, from the periods on either side of the gap (their offsets,
@@ -210,36 +217,30 @@ std::string system_skip_cause(long long local) {
     return "a change of the zone's offset";
 }
 
+// The offset in force at local clock c, as offset_at gives it for an instant: a named zone's
+// clock may be skipped (an InputError) or shown twice (the earlier instant's offset).
+std::optional<Offset> offset_of_local(const CivilTime& c, const Zone& z, const StartOptions& o) {
+    const long long local = unix_seconds(c);
+    // The others keep one offset through time (or none here, the system's).
+    if (z.kind != Zone::named) return offset_at(z, local);
+    if (z.mean_lon) {
+        const cal::ZonePeriod p = period_at(z, local - mean_time_offset(*z.mean_lon));
+        if (p.mean_time) return Offset{p.offset, p.save};
+    }
+    const cal::ZoneRules::Local li = z.rules->at_local(local);
+    if (li.kind == cal::ZoneRules::Local::skipped)
+        skipped(o, c, z.name,
+                skip_cause(li.second.begin, li.first.offset, li.first.dst, li.first.standard(),
+                           li.second.offset, li.second.dst, li.second.standard()));
+    return Offset{li.first.offset, li.first.save};
+}
+
 // The start of a local date and time in the zone.
 StartInstant start_of_local(const CivilTime& c, const Zone& z, const StartOptions& o) {
-    switch (z.kind) {
-        case Zone::system: {
-            const std::optional<std::time_t> t = cal::system_instant(c);
-            if (!t) skipped(o, c, "the system's time zone", system_skip_cause(unix_seconds(c)));
-            return with_flags(cal::start_at(*t), z);
-        }
-        case Zone::named: {
-            const long long local = unix_seconds(c);
-            if (z.mean_lon) {
-                const long offset = mean_time_offset(*z.mean_lon);
-                const cal::ZonePeriod p = period_at(z, local - offset);
-                if (p.mean_time) return start_in_period(c, p);
-            }
-            const cal::ZoneRules::Local li = z.rules->at_local(local);
-            if (li.kind == cal::ZoneRules::Local::skipped)
-                skipped(
-                    o, c, z.name,
-                    skip_cause(li.second.begin, li.first.offset, li.first.dst, li.first.standard(),
-                               li.second.offset, li.second.dst, li.second.standard()));
-            // Shown twice: the first, earlier instant.
-            return start_in_period(c, li.first);
-        }
-        case Zone::fixed:
-            return astro::start_for_offset(c, z.offset, 0);
-        case Zone::hours_west:
-            break;
-    }
-    return as_typed(c, z);
+    if (const std::optional<Offset> off = offset_of_local(c, z, o)) return start_with(c, z, *off);
+    const std::optional<std::time_t> t = cal::system_instant(c);
+    if (!t) skipped(o, c, "the system's time zone", system_skip_cause(unix_seconds(c)));
+    return with_flags(cal::start_at(*t), z);
 }
 
 LocalClock local_clock_of_zone(const Zone& z, long long t) {
