@@ -8,6 +8,7 @@
 
 #include "astro/ayanamsa.h"
 #include "astro/houses.h"
+#include "astro/names.h"
 #include "astro/start.h"
 #include "cli/options.h"
 #include "cli/zoneopts.h"
@@ -16,9 +17,9 @@ namespace cli {
 
 // The natal points: the ten bodies, the node, the Ascendant and the Midheaven (kPointNames),
 // then the twelve house cusps.
-inline constexpr int kAnglePointCount = 13;
-inline constexpr int kAscendantPoint = 11;
-inline constexpr int kMidheavenPoint = 12;
+inline constexpr int kAnglePointCount = astro::kMidheaven + 1;
+inline constexpr int kAscendantPoint = astro::kAscendant;
+inline constexpr int kMidheavenPoint = astro::kMidheaven;
 inline constexpr int kNatalPointCount = kAnglePointCount + 12;
 
 // "sun" ... "midheaven", "cusp1" ... "cusp12".

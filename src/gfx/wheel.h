@@ -32,8 +32,7 @@ inline constexpr int kWheelMaxSize = 4000;
 inline constexpr int kWheelDefaultSize = 640;
 // The bodies: the ten of the table and the node. The four angles follow them in the chart
 // points.
-inline constexpr int kWheelBodies = astro::kBodyCount + 1;
-inline constexpr int kAscendant = 11, kMidheaven = 12;
+inline constexpr int kWheelBodies = astro::kNode + 1;
 
 // The colour of an aspect kind in the PC's colours, shared with the aspect grid's text.
 constexpr int16_t aspect_colour(astro::AspectClass kind) {

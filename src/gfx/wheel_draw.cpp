@@ -93,9 +93,10 @@ struct RingPoint {
 };
 
 // The ids and letters of the four angles of the chart points.
-constexpr const char* kAngleNames[4] = {"AC", "MC", "Vx", "EP"};
+constexpr const char* kAngleNames[astro::kPointCount - kWheelBodies] = {"AC", "MC", "Vx", "EP"};
 
-std::vector<RingPoint> ring_points(const WheelChart& c, const WheelColours& th, bool with_axes_ends) {
+std::vector<RingPoint> ring_points(const WheelChart& c, const WheelColours& th,
+                                   bool with_axes_ends) {
     std::vector<RingPoint> out;
     for (int i = 0; i < astro::kPointCount; ++i) {
         const std::size_t k = std::size_t(i);
@@ -109,8 +110,8 @@ std::vector<RingPoint> ring_points(const WheelChart& c, const WheelColours& th, 
         out.push_back(std::move(p));
     }
     if (with_axes_ends) {
-        out.push_back({-1, "dc", c.points[kAscendant] + 180.0, -1, "DC", th.angle, false});
-        out.push_back({-1, "ic", c.points[kMidheaven] + 180.0, -1, "IC", th.angle, false});
+        out.push_back({-1, "dc", c.points[astro::kAscendant] + 180.0, -1, "DC", th.angle, false});
+        out.push_back({-1, "ic", c.points[astro::kMidheaven] + 180.0, -1, "IC", th.angle, false});
     }
     return out;
 }
@@ -356,7 +357,7 @@ void Builder::houses(double inner_edge, double ring_outer, double aspect) {
     // The axes run from the aspect circle across the zodiac ring.
     draw::Group& axes = group("axes");
     const double axis_w = width(0.0035);
-    for (int point : {kAscendant, kMidheaven}) {
+    for (int point : {astro::kAscendant, astro::kMidheaven}) {
         const double t = angle(a_.points[std::size_t(point)]);
         axes.items.push_back(segment(f_.at(t, aspect), f_.at(t, inner_edge), th_.angle, axis_w));
         axes.items.push_back(
@@ -478,7 +479,7 @@ void Builder::panel(double left, double top) {
             g.items.push_back(centred(p.name, mark, 0.8 * em, p.colour, true));
         g.items.push_back(draw::Text{{name_x, y}, astro::kPointNames[i], em, th_.text});
         label(g, label_text(a_.points[k], i < kWheelBodies && a_.retro[k]), {pos_x, y}, st);
-        if (a_.houses && i != kAscendant && i != kMidheaven)
+        if (a_.houses && i != astro::kAscendant && i != astro::kMidheaven)
             g.items.push_back(draw::Text{{house_x, y},
                                          std::to_string(astro::house_of(*a_.houses, a_.points[k])),
                                          em,
@@ -565,7 +566,7 @@ Wheel Builder::build() {
     w_.drawing.height = size_;
     w_.drawing.background = th_.background;
     w_.drawing.antialias = th_.antialias;
-    asc_ = a_.points[kAscendant];
+    asc_ = a_.points[astro::kAscendant];
 
     const double line = 0.024 * size_;
     header(line);

@@ -208,7 +208,7 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
         put(w, list_col, r, body && symbols ? kSymbols[i] : kLetters[i], colour, true);
         put(w, list_col + 3, r, position_text(a.points[k], utf8), ink().text);
         if (body && a.retro[k]) put(w, list_col + 11, r, "R", ink().retro, true);
-        if (a.houses && i != kAscendant && i != kMidheaven) {
+        if (a.houses && i != astro::kAscendant && i != astro::kMidheaven) {
             const int h = astro::house_of(*a.houses, a.points[k]);
             put(w, list_col + 14, r, (h < 10 ? " " : "") + std::to_string(h), ink().faint);
         }
@@ -226,7 +226,7 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
     Dots d(wheel_cols, wheel_rows);
     const double radius = std::min(d.width(), d.height()) / 2.0 - 1;
     const double cx = d.width() / 2.0, cy = d.height() / 2.0;
-    const double asc = a.points[kAscendant];
+    const double asc = a.points[astro::kAscendant];
     auto dot_at = [&](double angle, double r, double* x, double* y) {
         *x = cx + r * radius * std::cos((180.0 + angle) * kDegree);
         *y = cy - r * radius * std::sin((180.0 + angle) * kDegree);
@@ -242,7 +242,7 @@ TextWheel text_wheel(const WheelChart& a, const WheelChart* b, int cols, int row
         dot_at(astro::wheel_angle(30.0 * s, asc), z_out, &x1, &y1);
         d.line(x0, y0, x1, y1, ink().ink);
     }
-    for (int point : {kAscendant, kMidheaven}) {
+    for (int point : {astro::kAscendant, astro::kMidheaven}) {
         const double t = astro::wheel_angle(a.points[std::size_t(point)], asc);
         double x0, y0, x1, y1;
         dot_at(t, z_in, &x0, &y0);

@@ -142,7 +142,7 @@ TEST(WheelAspects, AreTheGridsNonEmptyCells) {
 TEST(WheelLayout, SpreadsAStellium) {
     Charts c;
     for (int i = 0; i < astro::kPointCount; ++i) c.a.points[std::size_t(i)] = 120.0 + 0.27 * i;
-    c.a.points[11] = 30;  // the Ascendant
+    c.a.points[astro::kAscendant] = 30;
     std::fill(std::begin(astro::chartA), std::end(astro::chartA), 0.0);
     std::fill(std::begin(astro::chartB), std::end(astro::chartB), 0.0);
     astro::matrixcalc();
@@ -166,7 +166,7 @@ bool overlap(const gfx::WheelBox& p, const gfx::WheelBox& q) {
 TEST(WheelLayout, LabelBoxesNeverOverlap) {
     Charts crowd;
     for (int i = 0; i < astro::kPointCount; ++i) crowd.a.points[std::size_t(i)] = 85.0 + 0.6 * i;
-    crowd.a.points[11] = 355;
+    crowd.a.points[astro::kAscendant] = 355;
     crowd.b = crowd.a;
     for (double& p : crowd.b.points) p += 181;
     for (bool two : {false, true}) {
@@ -199,7 +199,7 @@ TEST(WheelLayout, LabelsAreUprightAndReadLeftToRight) {
         Charts c;
         for (int i = 0; i < astro::kPointCount; ++i)
             c.a.points[std::size_t(i)] = std::fmod(asc + 24.0 * i + 3.3, 360.0);
-        c.a.points[11] = asc;
+        c.a.points[astro::kAscendant] = asc;
         c.a.retro[4] = true;
         const gfx::Wheel w = wheel(640, c, false);
         int labels = 0;
