@@ -103,8 +103,9 @@ Wheel draw_wheel(const WheelOptions& options, const WheelChart& a, const WheelCh
 // Shows the wheel in the terminal and waits for one key in between: as a picture filling the
 // terminal's pixel area (gfx/picture.h) in the dark theme, or where it shows no pixels as the
 // text wheel (gfx/wheel_text.h) at the terminal's size. Headless (and off screen) the key
-// comes through wait_for_key, the caller's keyboard layer; on a real terminal from the
-// terminal itself. False when the terminal can show neither; it is then untouched.
+// comes through wait_for_key, the caller's keyboard layer; on a real terminal through the
+// platform layer's picture key (pc::read_picture_key), which passes the terminal's replies by.
+// False when the terminal can show neither; it is then untouched.
 bool show_wheel(const WheelChart& a, const WheelChart* b, const std::function<void()>& wait_for_key,
                 WheelTheme theme = WheelTheme::dark);
 
