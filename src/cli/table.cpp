@@ -116,7 +116,7 @@ BodyCell body_cell(int i) {
 constexpr const char* kCellKeys[] = {"deg", "sign", "min", "sec", "retro", "lon"};
 
 void write_csv_table(std::ostream& out, int rows, const Shape& shape) {
-    std::string line;
+    std::string line, row;
     CsvRow csv(line);
     csv.text("date").text("juldate");
     for (int b : shape.bodies)
@@ -128,7 +128,9 @@ void write_csv_table(std::ostream& out, int rows, const Shape& shape) {
         line.clear();
         const std::string date = iso_date(astro::year, astro::month, astro::dayofmonth);
         const double jd = astro::juldate;
-        astro::table_next_row();
+        // The row's text is not printed; a reused buffer keeps the step free of allocations.
+        row.clear();
+        astro::table_next_row(row);
         csv.text(date).real(jd);
         for (int b : shape.bodies) {
             const BodyCell c = body_cell(b);
