@@ -4,12 +4,13 @@
 //
 //     auto start = std::make_shared<StartOptions>();
 //     auto place = std::make_shared<PlaceOptions>();
-//     add_start_options(cmd, *start);  // --date --time --tz --utc-offset --zone --war --savings
-//     add_place_options(cmd, *place);  // --lat --lon --place
+//     auto b = std::make_shared<StartOptions>();
+//     add_start_options(cmd, *start);          // --date --time --tz ... --savings
+//     add_place_options(cmd, *place);          // --lat --lon --place
 //     add_start_options(cmd, *b, "b-", true);  // --b-date ... --b-savings, and --b-jd
 //     ...
 //     const Start s = resolve_start(*start, *place);  // in the action
-//     use_start(s);                           // start globals, day and juldate
+//     use_start(s);                                   // start globals, day and juldate
 //     astro::set_place(resolve_place(*place));
 //
 // Without --date and --time the start is now (one reading of the clock); either one alone
