@@ -64,6 +64,19 @@ def back_to_menu(s):
     s.wait_stable()
 
 
+def aspect_form_after_a_table(s):
+    """A table of the form's answers first, so that chart A is its start (3/2/1949 8:06 PM in
+    zone 5), then the aspect form."""
+    s.keys("u")
+    s.wait_text("Press ESC when done", STEP_TIMEOUT)
+    s.wait_stable()
+    s.keys("Escape")
+    wait_table(s)
+    back_to_menu(s)
+    s.keys("c")
+    s.wait_text("Chart B", STEP_TIMEOUT)
+
+
 def quit_program(s):
     """Ctrl-Q at the menu: the closing screen (held 3 s), then exit status 0."""
     s.keys("C-q")
@@ -317,15 +330,7 @@ def test_form_cursor():
 
 def test_aspects():
     with start() as s:
-        # A table first: chart A is then its start, 3/2/1949 8:06 PM in zone 5.
-        s.keys("u")
-        s.wait_text("Press ESC when done", STEP_TIMEOUT)
-        s.wait_stable()
-        s.keys("Escape")
-        wait_table(s)
-        back_to_menu(s)
-        s.keys("c")
-        s.wait_text("Chart B", STEP_TIMEOUT)
+        aspect_form_after_a_table(s)
         scr = s.wait_stable()
         check(any("Chart A: 3/2/1949 8:06:00 PM zone 5" in r for r in scr), "chart A", scr)
         # Chart B: 7/4/1995, the rest as it stands.
@@ -377,14 +382,7 @@ def test_houses():
     """H on the grid of a program started with --houses koch: chart A's cusps and houses as the
     batch tool gives them, then the grid back as it was."""
     with start(options=("--houses", "koch")) as s:
-        s.keys("u")
-        s.wait_text("Press ESC when done", STEP_TIMEOUT)
-        s.wait_stable()
-        s.keys("Escape")
-        wait_table(s)
-        back_to_menu(s)
-        s.keys("c")
-        s.wait_text("Chart B", STEP_TIMEOUT)
+        aspect_form_after_a_table(s)
         s.wait_stable()
         s.keys("Escape")
         s.wait_for(lambda sc: "PRESS ANY KEY FOR MENU" in sc[23], STEP_TIMEOUT, "grid")
