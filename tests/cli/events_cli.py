@@ -3,7 +3,7 @@ output they had before the event engine (recorded fixtures), the streaming of a 
 and the edges of transits and lunar: an aspect already in orb at --from, a void Moon at the
 range's end, empty and reversed ranges.
 
-usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR [--sanitized]
+usage: events_cli.py SKYVANE_EPHEM FIXTURE_DIR
 """
 import json
 import os
