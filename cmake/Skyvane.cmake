@@ -12,6 +12,11 @@ function(skyvane_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skyvane_options)
+    if(SKYVANE_SANITIZE)
+      # Instrumented code unoptimised runs the compute-bound tests ten times slower than at -O1,
+      # the level the sanitizers are made for. The tests' own code stays at -O0, quicker to build.
+      target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -25,6 +30,7 @@ function(skyvane_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_executable(${name} ${srcs})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${SKYVANE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} skyvane_options GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     # Parameters by their index, not their printed value: a value with spaces in a test's name

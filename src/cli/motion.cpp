@@ -46,7 +46,7 @@ std::string all_body_names() {
 }
 
 // The bodies named in --body (any case, comma-separated), display order numbers.
-std::vector<int> parse_bodies(const MotionArgs& a) {
+std::vector<int> chosen_bodies(const MotionArgs& a) {
     const int first = a.search == astro::MotionSearch::Kind::stations ? 2 : 0;
     std::vector<int> bodies;
     if (a.body.empty()) {
@@ -77,7 +77,7 @@ std::vector<int> parse_bodies(const MotionArgs& a) {
 int run_motion(const MotionArgs& a, std::ostream& out) {
     const Format format = parse_format(a.format);
     const DayRange range = day_range(a.from, a.to, a.zone);
-    const std::vector<int> bodies = parse_bodies(a);
+    const std::vector<int> bodies = chosen_bodies(a);
     const StartOptions* zone = zone_given(a.zone) ? &a.zone : nullptr;
     const bool stations = a.search == astro::MotionSearch::Kind::stations;
 

@@ -28,29 +28,10 @@ bool all_digits(std::string_view s) {
     return true;
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t pos = text.find(sep, start);
-        parts.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
-        if (pos == std::string_view::npos) return parts;
-        start = pos + 1;
-    }
-}
-
 int to_int(std::string_view digits) {
     int v = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), v);
     return v;
-}
-
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n\f\v";
-    std::size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    std::size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
 }
 
 }  // namespace
@@ -232,6 +213,25 @@ long parse_utc_offset(std::string_view option, std::string_view text) {
     if (h * 60 + m > 14 * 60) fail(option, quoted(text) + " is beyond 14 hours");
     const long seconds = h * 3600L + m * 60L;
     return west ? -seconds : seconds;
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t pos = text.find(sep, start);
+        parts.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
+        if (pos == std::string_view::npos) return parts;
+        start = pos + 1;
+    }
+}
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n\f\v";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
 }
 
 }  // namespace cli

@@ -68,4 +68,11 @@ long parse_utc_offset(std::string_view option, std::string_view text);
 // standard input, where a bad line is reported and skipped instead of thrown.
 bool read_real(std::string_view text, double* value);
 
+// The pieces of `text` between the separators, an empty piece where two meet; one piece
+// without a separator.
+std::vector<std::string_view> split(std::string_view text, char sep);
+
+// `s` without the white space at either end.
+std::string_view trim(std::string_view s);
+
 }  // namespace cli

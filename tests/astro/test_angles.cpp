@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "../support/angles.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
@@ -23,7 +24,7 @@ struct AngleCase {
 };
 
 // clang-format off
-const AngleCase kCases[] = {
+const AngleCase kAngleCases[] = {
     {"J2000, place 0", 1, 1, 2000, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "2451545.0", "0.40909",
      nullptr, "4.89497", "11.37863", "279.61446", "180.00261", "11.37814"},
     {"New York, 15 June 1992", 6, 15, 1992, 8, 30, 0, 1, 5, 0, 1, 40, 45, 0, 73, 59, 0,
@@ -53,7 +54,7 @@ void set_clock_and_place(const AngleCase& c) {
 }
 
 TEST(Angles, ReferenceAngles) {
-    for (const AngleCase& c : kCases) {
+    for (const AngleCase& c : kAngleCases) {
         SCOPED_TRACE(c.name);
         set_clock_and_place(c);
         astro::caljuldt2(c.month, c.day, c.year, c.hours, c.minutes, c.seconds, c.morneve, c.zone,
@@ -123,9 +124,7 @@ double textbook_vertex(double obliquity, double sidereal, double latitude, doubl
     return lon < 0 ? lon + 360 : lon;
 }
 
-double separation(double a, double b) {
-    return std::abs(std::remainder(a - b, 360.0));
-}
+using testsupport::separation;
 
 // Over random instants and places below the polar circles: the Vertex lies 90 to 270 degrees
 // past the Ascendant and is the textbook point. Both the default place and tropical latitudes

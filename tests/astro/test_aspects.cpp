@@ -16,14 +16,14 @@ struct AspectCase {
 };
 
 // The calcasp reference cases.
-const AspectCase kCases[] = {
+const AspectCase kAspectCases[] = {
     {10, 100, 5, "SQU"}, {100, 10, 5, "SQU"}, {10, 340, 5, "SSX"},
     {340, 10, 5, "SSX"}, {10, 105, 5, "---"}, {0, 140, 8, "BIQ"},
     {0, 15, 16, "SSX"},  {0, 180, 3, "OPP"},  {45, 45, 0, "CJN"},
 };
 
 TEST(Aspects, Calcasp) {
-    for (const AspectCase& c : kCases) {
+    for (const AspectCase& c : kAspectCases) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.orb);
         astro::calcasp(c.a, c.b, c.orb);
         EXPECT_STREQ(astro::ASPECT, c.aspect);

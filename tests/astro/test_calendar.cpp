@@ -15,7 +15,7 @@ struct JulianCase {
 };
 
 // The edge cases worth testing, row by row.
-const JulianCase kCases[] = {
+const JulianCase kJulianCases[] = {
     {1, 1, 2000, 12, 0, 0, 0, 0, 0, 0, "2451545.0"},
     {1, 1, 2000, 0, 0, 0, 0, 0, 0, 0, "2451544.5"},
     {2, 29, 2000, 0, 0, 0, 0, 0, 0, 0, "2451603.5"},
@@ -29,7 +29,7 @@ const JulianCase kCases[] = {
 };
 
 TEST(Calendar, ReferenceJulianDates) {
-    for (const JulianCase& c : kCases) {
+    for (const JulianCase& c : kJulianCases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << "/" << c.year << " "
                                         << c.hours << ":" << c.minutes << ":" << c.seconds
                                         << " morneve " << c.morneve << " zone " << c.zone);

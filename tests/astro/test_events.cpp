@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/angles.h"
+#include "../support/instants.h"
 #include "astro/events.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
@@ -18,7 +20,7 @@ namespace {
 
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kStep = 10.0 / 1440;
-constexpr double kJan2027 = 2461406.5;  // 2027-01-01 0h UT
+using testsupport::kJan2027;
 
 double point_at(int point, double jd) {
     astro::juldate = jd;
@@ -26,9 +28,7 @@ double point_at(int point, double jd) {
     return point == astro::kNodePoint ? astro::nnode : *astro::kLongitudes[point];
 }
 
-double wrap180(double d) {
-    return std::remainder(d, 360.0);
-}
+using testsupport::wrap180;
 
 struct Found {
     int crossing, target;

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "../support/angles.h"
 #include "astro/calendar.h"
 #include "astro/globals.h"
 #include "astro/houses.h"
@@ -45,14 +46,8 @@ Vec unit(Vec v) {
     return (1 / std::sqrt(dot(v, v))) * v;
 }
 
-double norm360(double d) {
-    d = std::fmod(d, 360);
-    return d < 0 ? d + 360 : d;
-}
-double separation(double a, double b) {
-    const double d = norm360(a - b);
-    return d > 180 ? 360 - d : d;
-}
+using testsupport::norm360;
+using testsupport::separation;
 
 // The sky of one place and sidereal time, in equatorial coordinates of date.
 struct Sphere {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/angles.h"
+#include "../support/instants.h"
 #include "astro/globals.h"
 #include "astro/motion.h"
 #include "astro/planets.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440;
 constexpr double kHour = 1.0 / 24;
-constexpr double kJan2027 = 2461406.5;  // 2027-01-01 0h UT
+using testsupport::kJan2027;
 constexpr double kJan2028 = 2461771.5;
 constexpr int kPlanets[] = {2, 3, 4, 5, 6, 7, 8, 9};
 
@@ -38,9 +40,7 @@ Sampled sample_hourly(double from, double to) {
     return s;
 }
 
-double wrap180(double d) {
-    return std::remainder(d, 360.0);
-}
+using testsupport::wrap180;
 
 struct Expected {
     int body;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "../support/angles.h"
 #include "astro/globals.h"
 #include "astro/planets.h"
 #include "astro/positions.h"
@@ -18,12 +19,7 @@ using astro::kBodyCount;
 using astro::Location;
 using astro::Options;
 
-double wrap180(double d) {
-    d = std::fmod(d, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
+using testsupport::wrap180;
 
 double longitude_at(int body, double jd) {
     return compute_positions(Instant{jd, 0}, Location{}).longitude[body];

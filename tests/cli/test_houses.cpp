@@ -14,7 +14,7 @@ namespace {
 using clitest::lines_of;
 using clitest::run_tool;
 using clitest::with;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 const std::vector<std::string> kNewYork1949 = {"--date", "1949-03-02", "--time", "20:06", "--zone",
                                                "5",      "--lat",      "40:43N", "--lon", "74:00W"};
@@ -23,18 +23,18 @@ const char* kBodies[] = {"sun",    "moon",   "mercury", "venus", "mars", "jupite
 const char* kRecordNames[] = {"planet1", "planet2", "planet3", "planet4", "planet5", "planet6",
                               "planet7", "planet8", "planet9", "planet0", "nnode"};
 
-json houses_json(const std::vector<std::string>& extra) {
+Json houses_json(const std::vector<std::string>& extra) {
     const auto r = run_tool(with({"houses", "--format", "json"}, extra));
     EXPECT_EQ(r.status, 0) << r.err;
-    return json::parse(r.out);
+    return Json::parse(r.out);
 }
 
 // The record of the same instant and place, through positions.
-json record_of(const std::string& jd, const std::string& lat, const std::string& lon,
+Json record_of(const std::string& jd, const std::string& lat, const std::string& lon,
                const std::vector<std::string>& extra = {}) {
     const auto r = run_tool(with({"positions", "--jd", jd, "--lat", lat, "--lon", lon}, extra));
     EXPECT_EQ(r.status, 0) << r.err;
-    return json::parse(r.out);
+    return Json::parse(r.out);
 }
 
 double forward(double from, double to) {
@@ -44,7 +44,7 @@ double forward(double from, double to) {
 
 // The house of a longitude from twelve increasing cusps: the cusp it is at or past, before the
 // next one.
-int house_by_arcs(const json& cusps, double lon) {
+int house_by_arcs(const Json& cusps, double lon) {
     for (int i = 0; i < 12; ++i) {
         const double c = cusps[i], next = cusps[(i + 1) % 12];
         if (forward(c, lon) < forward(c, next)) return i + 1;
@@ -56,10 +56,10 @@ TEST(HousesCommand, CuspsAndHousesAgreeWithTheRecord) {
     for (const char* system : {"placidus", "koch", "R", "c", "porphyry", "alcabitius", "T",
                                "meridian", "morinus", "equal", "whole-sign"}) {
         SCOPED_TRACE(system);
-        const json h = houses_json(with(kNewYork1949, {"--system", system}));
+        const Json h = houses_json(with(kNewYork1949, {"--system", system}));
         ASSERT_EQ(h["cusps"].size(), 12u);
         EXPECT_EQ(h["used"], h["system"]);
-        const json rec = record_of(h["juldate"].dump(), "40:43N", "74:00W",
+        const Json rec = record_of(h["juldate"].dump(), "40:43N", "74:00W",
                                    {"--clock", "20:06:00", "--zone", "5"});
         EXPECT_EQ(h["ascendant"].get<double>(), rec["ASCENDANT"].get<double>());
         EXPECT_EQ(h["midheaven"].get<double>(), rec["MIDHEAVEN"].get<double>());
@@ -85,7 +85,7 @@ TEST(HousesCommand, TextLinesAndThePolarFallback) {
     ASSERT_EQ(lines.size(), 2u + 12u + 11u);
     EXPECT_EQ(lines[0], "Placidus houses, tropical");
     EXPECT_EQ(lines[1], "Placidus is undefined at this latitude: the cusps are Porphyry's");
-    const json h = houses_json({"--jd", "2451545", "--lat", "70N"});
+    const Json h = houses_json({"--jd", "2451545", "--lat", "70N"});
     EXPECT_EQ(h["system"], "placidus");
     EXPECT_EQ(h["used"], "porphyry");
     // "1   16LI27": the cusp's degrees in its sign, the sign, the minutes.
@@ -107,15 +107,15 @@ TEST(HousesCommand, TextLinesAndThePolarFallback) {
 TEST(HousesCommand, SiderealCuspsAreTheTropicalLessTheAyanamsa) {
     // The reference's Fagan-Bradley ayanamsa at 2000-01-01 12:00 is 24.740300 degrees.
     const std::vector<std::string> at = {"--jd", "2451545", "--lat", "51:30N"};
-    const json tropical = houses_json(at);
-    const json sidereal = houses_json(with(at, {"--ayanamsa", "fagan-bradley"}));
+    const Json tropical = houses_json(at);
+    const Json sidereal = houses_json(with(at, {"--ayanamsa", "fagan-bradley"}));
     EXPECT_EQ(sidereal["zodiac"], "sidereal (Fagan-Bradley)");
     for (int i = 0; i < 12; ++i)
         EXPECT_NEAR(forward(sidereal["cusps"][i], tropical["cusps"][i]), 24.740300, 3.0 / 3600);
     EXPECT_EQ(sidereal["houses"], tropical["houses"]);
     EXPECT_EQ(sidereal["armc"], tropical["armc"]);
     // Whole signs are whole sidereal signs.
-    const json whole = houses_json(with(at, {"--zodiac", "sidereal", "--system", "W"}));
+    const Json whole = houses_json(with(at, {"--zodiac", "sidereal", "--system", "W"}));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(std::fmod(whole["cusps"][i].get<double>(), 30), 0);
 }
 
@@ -123,15 +123,15 @@ TEST(HousesCommand, PositionsGiveTheSameCuspsAndHouses) {
     const auto r = run_tool({"positions", "--jd", "2448000.5", "--lat", "33:52S", "--lon",
                              "151:12E", "--houses", "campanus", "--ayanamsa", "lahiri"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const json p = json::parse(r.out);
-    const json h = houses_json({"--jd", "2448000.5", "--lat", "33:52S", "--lon", "151:12E",
+    const Json p = Json::parse(r.out);
+    const Json h = houses_json({"--jd", "2448000.5", "--lat", "33:52S", "--lon", "151:12E",
                                 "--system", "campanus", "--ayanamsa", "lahiri"});
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(p["cusp" + std::to_string(n)], h["cusps"][n - 1]);
     const char* digits = "1234567890";
     for (int b = 0; b < 10; ++b)
         EXPECT_EQ(p[std::string("house") + digits[b]], h["houses"][kBodies[b]]);
     // The record's longitudes are sidereal too: the Sun less Lahiri's 23.7956 (1990-04-19).
-    const json tropical = record_of("2448000.5", "33:52S", "151:12E");
+    const Json tropical = record_of("2448000.5", "33:52S", "151:12E");
     EXPECT_NEAR(forward(p["planet1"], tropical["planet1"]), 23.77, 0.05);
     EXPECT_EQ(p["retro7"], tropical["retro7"]);
 }
@@ -169,7 +169,7 @@ TEST(HousesCommand, SiderealStationsKeepTheirInstants) {
     ASSERT_GT(a.size(), 10u);
     const char* signs[] = {"AR", "TA", "GE", "CN", "LE", "VI", "LI", "SC", "SG", "CP", "AQ", "PI"};
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const json t = json::parse(a[i]), s = json::parse(b[i]);
+        const Json t = Json::parse(a[i]), s = Json::parse(b[i]);
         EXPECT_EQ(t["jd"], s["jd"]);
         EXPECT_EQ(t["kind"], s["kind"]);
         // Fagan-Bradley: the reference's 24.740300 at 2000, and 50.29" a year since.

@@ -32,14 +32,14 @@ std::string show(const std::vector<BiosKey>& keys) {
     return s;
 }
 
-struct Case {
+struct KeyCase {
     const char* what;
     std::string bytes;
     std::vector<BiosKey> keys;
 };
 
 // clang-format off
-const Case kCases[] = {
+const KeyCase kKeyCases[] = {
     {"letter a", "a", {{'a', 0x1E}}},
     {"capital Q", "Q", {{'Q', 0x10}}},
     {"digit 7", "7", {{'7', 0x08}}},
@@ -142,13 +142,13 @@ const Case kCases[] = {
 // clang-format on
 
 TEST(KeyDecoder, TableOfSequences) {
-    for (const Case& c : kCases) {
+    for (const KeyCase& c : kKeyCases) {
         EXPECT_EQ(show(decode(c.bytes)), show(c.keys)) << c.what;
     }
 }
 
 TEST(KeyDecoder, EverySplitOfASequenceGivesTheSameKeys) {
-    for (const Case& c : kCases) {
+    for (const KeyCase& c : kKeyCases) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
             KeyDecoder d;
             std::vector<BiosKey> out;
@@ -340,12 +340,12 @@ TEST(TerminalReplies, ASplitReplyIsAssembled) {
 // The keys that begin like a reply string stay keys: Alt with '_', 'P' or ']' alone, or
 // followed by what no reply begins with.
 TEST(TerminalReplies, AltKeysThatBeginLikeAReplyStayKeys) {
-    const Case cases[] = {
+    const KeyCase cases[] = {
         {"Alt-P", "\x1bP", {{0, 0x19}}}, {"Alt-P then x", "\x1bPx", {{0, 0x19}, {'x', 0x2D}}},
         {"Alt-_", "\x1b_", {{0, 0x0C}}}, {"Alt-_ then a", "\x1b_a", {{0, 0x0C}, {'a', 0x1E}}},
         {"Alt-]", "\x1b]", {{0, 0x1B}}}, {"Esc then Alt-P", "\x1b\x1bP", {{27, 0x01}, {0, 0x19}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(show(decode(c.bytes)), show(c.keys)) << c.what;
+    for (const KeyCase& c : cases) EXPECT_EQ(show(decode(c.bytes)), show(c.keys)) << c.what;
 }
 
 }  // namespace
