@@ -1,8 +1,13 @@
 # One static library per subsystem, made of every .cpp file of its folder but main.cpp, so that
 # a new source file needs no edit here. A folder with no source yet gives an interface library.
 # EXCLUDE names files of the folder that belong to another library.
+#
+# In a sanitized build the libraries are optimised at -O1, the level the sanitizers are made for:
+# instrumented code unoptimised runs the compute-bound tests ten times slower. The tests' own
+# code stays at -O0, quicker to build, and so does a library marked UNOPTIMISED_WHEN_SANITIZED,
+# whose instrumented code takes longer to optimise than its tests win back.
 function(skyvane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNOPTIMISED_WHEN_SANITIZED" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex ${ARG_EXCLUDE})
@@ -12,9 +17,7 @@ function(skyvane_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skyvane_options)
-    if(SKYVANE_SANITIZE)
-      # Instrumented code unoptimised runs the compute-bound tests ten times slower than at -O1,
-      # the level the sanitizers are made for. The tests' own code stays at -O0, quicker to build.
+    if(SKYVANE_SANITIZE AND NOT ARG_UNOPTIMISED_WHEN_SANITIZED)
       target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
     endif()
   else()
