@@ -4,7 +4,7 @@
 # arguments are checked and installed the same way (tools with needs of their own use this).
 set -euo pipefail
 packages=(
-  g++ cmake pkg-config python3
+  g++ cmake ninja-build pkg-config python3
   libncurses-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux console-data
   libcli11-dev nlohmann-json3-dev
