@@ -27,8 +27,8 @@ struct AspectsArgs {
 };
 
 // One chart at its start and place, as the program's aspect screen computes it.
-void compute_chart(const Start& start, const astro::Place& place, bool chart_a,
-                   const astro::Zodiac& zodiac) {
+void compute_aspect_chart(const Start& start, const astro::Place& place, bool chart_a,
+                          const astro::Zodiac& zodiac) {
     use_start(start);
     astro::set_place(place);
     astro::planetscalc();
@@ -70,8 +70,8 @@ int run_aspects(const AspectsArgs& a, std::ostream& out) {
     const double bjd = b_start.juldate;
 
     astro::reset_start_globals();
-    compute_chart(a_start, a_place, true, zodiac);
-    compute_chart(b_start, b_place, false, zodiac);
+    compute_aspect_chart(a_start, a_place, true, zodiac);
+    compute_aspect_chart(b_start, b_place, false, zodiac);
     astro::sunorb = sun;
     astro::plnorb = pln;
     astro::matrixcalc_tropical(zodiac, ajd, bjd);
