@@ -1,13 +1,19 @@
+# A target compiled as one unit where SKYVANE_UNITY is on.
+function(skyvane_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${SKYVANE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
+endfunction()
+
 # One static library per subsystem, made of every .cpp file of its folder but main.cpp, so that
 # a new source file needs no edit here. A folder with no source yet gives an interface library.
-# EXCLUDE names files of the folder that belong to another library.
+# EXCLUDE names files of the folder that belong to another library. UNITY compiles the library
+# as one unit where SKYVANE_UNITY is on, as every test program is.
 #
 # In a sanitized build the libraries are optimised at -O1, the level the sanitizers are made for:
 # instrumented code unoptimised runs the compute-bound tests ten times slower. The tests' own
 # code stays at -O0, quicker to build, and so does a library marked UNOPTIMISED_WHEN_SANITIZED,
 # whose instrumented code takes longer to optimise than its tests win back.
 function(skyvane_library name)
-  cmake_parse_arguments(ARG "UNOPTIMISED_WHEN_SANITIZED" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNOPTIMISED_WHEN_SANITIZED" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex ${ARG_EXCLUDE})
@@ -17,6 +23,9 @@ function(skyvane_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skyvane_options)
+    if(ARG_UNITY)
+      skyvane_unity(${name})
+    endif()
     if(SKYVANE_SANITIZE AND NOT ARG_UNOPTIMISED_WHEN_SANITIZED)
       target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
     endif()
@@ -33,7 +42,7 @@ function(skyvane_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_executable(${name} ${srcs})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${SKYVANE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
+    skyvane_unity(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} skyvane_options GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     # Parameters by their index, not their printed value: a value with spaces in a test's name
