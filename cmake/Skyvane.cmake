@@ -5,15 +5,15 @@ endfunction()
 
 # One static library per subsystem, made of every .cpp file of its folder but main.cpp, so that
 # a new source file needs no edit here. A folder with no source yet gives an interface library.
-# EXCLUDE names files of the folder that belong to another library. UNITY compiles the library
-# as one unit where SKYVANE_UNITY is on, as every test program is.
+# EXCLUDE names files of the folder that belong to another library. Where SKYVANE_UNITY is on
+# the library compiles as one unit, as every test program does.
 #
 # In a sanitized build the libraries are optimised at -O1, the level the sanitizers are made for:
 # instrumented code unoptimised runs the compute-bound tests ten times slower. The tests' own
 # code stays at -O0, quicker to build, and so does a library marked UNOPTIMISED_WHEN_SANITIZED,
 # whose instrumented code takes longer to optimise than its tests win back.
 function(skyvane_library name)
-  cmake_parse_arguments(ARG "UNITY;UNOPTIMISED_WHEN_SANITIZED" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNOPTIMISED_WHEN_SANITIZED" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex ${ARG_EXCLUDE})
@@ -23,9 +23,7 @@ function(skyvane_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skyvane_options)
-    if(ARG_UNITY)
-      skyvane_unity(${name})
-    endif()
+    skyvane_unity(${name})
     if(SKYVANE_SANITIZE AND NOT ARG_UNOPTIMISED_WHEN_SANITIZED)
       target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
     endif()

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "astro/aspects.h"
+#include "astro/circle.h"
 #include "astro/globals.h"
 #include "astro/names.h"
 #include "astro/planets.h"
@@ -39,13 +40,6 @@ const AyanamsaDefinition* definition_of(Ayanamsa a) {
         if (d.ayanamsa == a) return &d;
     }
     return nullptr;
-}
-
-double normalise(double deg) {
-    double l = std::fmod(deg, 360.0);
-    if (l < 0) l += 360;
-    if (l >= 360) l -= 360;
-    return l;
 }
 
 void shift_if_longitude(double& value, Unit unit, const Zodiac& z, double jd) {

@@ -5,6 +5,7 @@
 #include <queue>
 #include <tuple>
 
+#include "astro/circle.h"
 #include "astro/positions.h"
 
 namespace astro {
@@ -41,11 +42,6 @@ double turn(double a, double b) {
         if (d <= -180) d += 360;
     }
     return d;
-}
-
-double normalized(double longitude) {
-    const double l = std::fmod(longitude, 360.0);
-    return l < 0 ? l + 360 : l;
 }
 
 // The speed whose sign change is a station: the series differentiated, as the positions'
@@ -206,7 +202,7 @@ struct EventStream::State {
         const double lo = grid(j - 1), hi = grid(j + 1), origin = grid(cell);
         const double guess = solve_increasing([&](double s) { return sign * c.rate(s); }, 0,
                                               lo - origin, hi - origin);
-        Station st{origin + guess, normalized(c.at(guess)), false, lo, hi,
+        Station st{origin + guess, normalise(c.at(guess)), false, lo, hi,
                    sign,           sign * c.bend(guess)};
         if (!wanted[p]) {
             recent[p].push_back(st);
@@ -222,7 +218,7 @@ struct EventStream::State {
         const Refined r = refine([&](double t) { return st.sign * speed_of(p, t); }, st.lo, st.hi,
                                  st.jd, st.slope);
         st.jd = r.jd;
-        st.longitude = normalized(sky_at(r.jd).lon[p]);
+        st.longitude = normalise(sky_at(r.jd).lon[p]);
         st.exact = true;
     }
 
@@ -300,10 +296,10 @@ struct EventStream::State {
                 const double at = r.jd - origin;
                 // Against a fixed longitude the point is exactly at the target; against a
                 // moving one, where the last computation put it, carried on to the instant.
-                const double longitude =
-                    x.other < 0 ? normalized(x.fixed + B)
-                                : normalized(last_lon + lon.rate(at) * (r.jd - last_t) -
-                                             ayanamsa_of(x.zodiac, r.jd));
+                const double longitude = x.other < 0
+                                             ? normalise(x.fixed + B)
+                                             : normalise(last_lon + lon.rate(at) * (r.jd - last_t) -
+                                                         ayanamsa_of(x.zodiac, r.jd));
                 const bool direct = x.other < 0 ? up : lon.rate(at) > 0;
                 push({index, static_cast<int>(k), p, direct ? Motion::direct : Motion::retrograde,
                       up, r.jd, longitude});

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "astro/circle.h"
 #include "astro/planets.h"
 #include "astro/series.h"
 #include "astro/units.h"
@@ -55,17 +56,6 @@ static_assert([] {
 
 const SystemRow& row_of(HouseSystem s) {
     return kSystems[static_cast<int>(s)];
-}
-
-double normalise(double deg) {
-    // Nearly every value is at most a turn out: no division for those.
-    if (deg >= 0 && deg < 360) return deg;
-    if (deg < 0 && deg >= -360) return deg + 360 < 360 ? deg + 360 : 0;
-    if (deg >= 360 && deg < 720) return deg - 360;
-    double d = std::fmod(deg, 360.0);
-    if (d < 0) d += 360;
-    if (d >= 360) d -= 360;
-    return d;
 }
 
 // Forward arc from a to b along the ecliptic, in [0, 360).

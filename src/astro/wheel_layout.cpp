@@ -6,16 +6,11 @@
 #include <numeric>
 
 #include "astro/aspects.h"
+#include "astro/circle.h"
 
 namespace astro {
 
 namespace {
-
-double reduce(double a) {
-    a = std::fmod(a, 360.0);
-    if (a < 0) a += 360.0;
-    return a >= 360.0 ? 0.0 : a;
-}
 
 // Least-squares positions x for increasing targets u with x[k+1] - x[k] >= gap[k]: with
 // offset[k] the sum of the gaps before k, v[k] = u[k] - offset[k] is an isotonic regression,
@@ -48,7 +43,7 @@ std::vector<double> pack(const std::vector<double>& u, const std::vector<double>
 }  // namespace
 
 double wheel_angle(double longitude, double ascendant) {
-    return reduce(longitude - ascendant);
+    return normalise(longitude - ascendant);
 }
 
 std::vector<double> spread_glyphs(const std::vector<double>& angles, double min_gap) {
@@ -69,7 +64,7 @@ std::vector<double> spread_glyphs(const std::vector<double>& angles,
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::vector<double> t(n);
-    for (std::size_t i = 0; i < n; ++i) t[i] = reduce(angles[i]);
+    for (std::size_t i = 0; i < n; ++i) t[i] = normalise(angles[i]);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return t[a] < t[b]; });
 
@@ -108,7 +103,7 @@ std::vector<double> spread_glyphs(const std::vector<double>& angles,
         std::rotate(order.begin(), order.begin() + std::ptrdiff_t(first), order.end());
         for (std::size_t k = n - first; k < n; ++k) u[k] += 360.0;
     }
-    for (std::size_t k = 0; k < n; ++k) out[order[k]] = reduce(x[k]);
+    for (std::size_t k = 0; k < n; ++k) out[order[k]] = normalise(x[k]);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,9 @@ struct Drawing {
     bool antialias = true;  // false: every pixel one of the colours used, edges stepped
     std::vector<Group> groups;
 };
+
+// Radians in a degree, for the angles the wheel is laid out in.
+inline constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The face every renderer writes text in.
 inline constexpr const char* kFontFamily = "DejaVu Sans";

@@ -11,6 +11,11 @@
 
 namespace gfx::detail {
 
+// The terminal's cursor to a cell, counted from 0.
+inline void move_to(std::string& out, int col, int row) {
+    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';
+}
+
 // One colour number (0 to 15) a pixel, row by row.
 extern uint8_t frame[screen_height][screen_width];
 // Set by every drawing call that may have changed the frame, cleared by present.

@@ -61,10 +61,6 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 // The most base64 a kitty graphics command may carry.
 constexpr std::size_t kKittyChunk = 4096;
 
-void move_to(std::string& out, int col, int row) {
-    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';
-}
-
 // One colour and how many pixels have it.
 struct Count {
     uint32_t rgb;

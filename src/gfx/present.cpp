@@ -30,10 +30,6 @@ bool starts(const char* s, const char* prefix) {
     return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
-void move_to(std::string& out, int col, int row) {
-    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';
-}
-
 uint8_t red_of(uint32_t rgb) {
     return uint8_t(rgb >> 16);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <string>
 
 #include "astro/planets.h"
@@ -20,7 +19,7 @@ namespace {
 using draw::Point;
 using fontdata::Symbol;
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+using draw::kDegree;
 
 // The wheel's frame: centre, outer radius in pixels, and the wheel angle (degrees
 // counter-clockwise from the Ascendant) at a distance from the centre turned into a point.
@@ -142,21 +141,21 @@ struct RingStyle {
     double sign_height() const { return 0.8 * em; }
 };
 
-double label_width(const LabelText& l, const RingStyle& st) {
-    double w = draw::text_width(l.degrees, st.em) + draw::text_width(l.minutes, st.em) +
-               symbol_width(Symbol(int(Symbol::aries) + l.sign), st.sign_height()) +
-               2 * st.sign_gap();
-    if (l.retro) w += draw::text_width("\u2009R", st.em);
+double label_width(const LabelText& l, const RingStyle& style) {
+    double w = draw::text_width(l.degrees, style.em) + draw::text_width(l.minutes, style.em) +
+               symbol_width(Symbol(int(Symbol::aries) + l.sign), style.sign_height()) +
+               2 * style.sign_gap();
+    if (l.retro) w += draw::text_width("\u2009R", style.em);
     return w;
 }
-double label_height(const RingStyle& st) {
-    return 1.05 * st.em;
+double label_height(const RingStyle& style) {
+    return 1.05 * style.em;
 }
 // The widest label any point can have.
-double widest_label(const RingStyle& st) {
+double widest_label(const RingStyle& style) {
     double w = 0;
     for (int s = 0; s < 12; ++s)
-        w = std::max(w, label_width({"29\u00B0", "59\u2032", s, true}, st));
+        w = std::max(w, label_width({"29\u00B0", "59\u2032", s, true}, style));
     return w;
 }
 
@@ -179,8 +178,8 @@ struct Placed {
 // further out or in along the same ray, spread apart so that no two boxes meet.
 class Ring {
   public:
-    Ring(const Frame& f, const RingStyle& st, double edge, int dir)
-        : f_(f), st_(st), edge_(edge), dir_(dir) {}
+    Ring(const Frame& f, const RingStyle& style, double edge, int dir)
+        : f_(f), st_(style), edge_(edge), dir_(dir) {}
 
     double symbol_radius() const { return edge_ + dir_ * (st_.tick + st_.pad + st_.symbol / 2); }
     // How far from the zodiac edge the ring reaches at worst.
@@ -268,10 +267,10 @@ class Builder {
     void header(double line);
     void zodiac(double outer, double inner);
     void houses(double inner_edge, double ring_outer, double aspect);
-    std::vector<double> ring(const WheelChart& c, char which, const Ring& r, const RingStyle& st,
+    std::vector<double> ring(const WheelChart& c, char which, const Ring& r, const RingStyle& style,
                              double edge, bool axes_ends);
     void aspects(double aspect);
-    void label(draw::Group& g, const LabelText& l, Point baseline, const RingStyle& st) const;
+    void label(draw::Group& g, const LabelText& l, Point baseline, const RingStyle& style) const;
     void panel(double left, double top);
 
     const WheelColours& th_;
@@ -392,16 +391,16 @@ void Builder::houses(double inner_edge, double ring_outer, double aspect) {
 }
 
 std::vector<double> Builder::ring(const WheelChart& c, char which, const Ring& r,
-                                  const RingStyle& st, double edge, bool axes_ends) {
+                                  const RingStyle& style, double edge, bool axes_ends) {
     const std::vector<RingPoint> points = ring_points(c, th_, axes_ends);
     std::vector<double> truth, widths;
     std::vector<LabelText> labels;
     for (const RingPoint& p : points) {
         truth.push_back(angle(p.longitude));
         labels.push_back(label_text(p.longitude, p.point >= 0 && p.retro));
-        widths.push_back(label_width(labels.back(), st));
+        widths.push_back(label_width(labels.back(), style));
     }
-    const double lh = label_height(st);
+    const double lh = label_height(style);
     const std::vector<Placed> placed = r.place(truth, widths, lh);
     const double dir = r.symbol_radius() > edge ? 1 : -1;
     const double line_w = width(0.0013);
@@ -412,20 +411,21 @@ std::vector<double> Builder::ring(const WheelChart& c, char which, const Ring& r
         draw::Group& g = group(std::string(1, which) + "-" + p.id, p.point >= 0 ? "body" : "angle");
         // The exact place, and the pointer from the symbol's edge to it.
         const double t = truth[i];
-        const Point mark = f_.at(t, edge + dir * st.tick);
+        const Point mark = f_.at(t, edge + dir * style.tick);
         g.items.push_back(segment(f_.at(t, edge), mark, p.colour, width(0.003)));
-        const Point tip = f_.at(at.shown, r.symbol_radius() - dir * (st.symbol / 2 + st.pad / 2));
+        const Point tip =
+            f_.at(at.shown, r.symbol_radius() - dir * (style.symbol / 2 + style.pad / 2));
         g.items.push_back(segment(mark, tip, p.colour, line_w));
         if (p.symbol >= 0) {
-            g.items.push_back(symbol_lines(Symbol(p.symbol), at.symbol, 0.85 * st.symbol, p.colour,
-                                           std::max(th_.thinnest, st.symbol / 14)));
+            g.items.push_back(symbol_lines(Symbol(p.symbol), at.symbol, 0.85 * style.symbol,
+                                           p.colour, std::max(th_.thinnest, style.symbol / 14)));
         } else {
-            g.items.push_back(centred(p.name, at.symbol, 0.72 * st.symbol, p.colour, true));
+            g.items.push_back(centred(p.name, at.symbol, 0.72 * style.symbol, p.colour, true));
         }
-        box(at.symbol, st.symbol, st.symbol, std::string(1, which) + "-" + p.id);
+        box(at.symbol, style.symbol, style.symbol, std::string(1, which) + "-" + p.id);
         // The label, left to right from the left of its box.
         label(g, labels[i],
-              {at.label.x - at.label_w / 2, at.label.y + draw::kCapHeight * st.em / 2}, st);
+              {at.label.x - at.label_w / 2, at.label.y + draw::kCapHeight * style.em / 2}, style);
         box(at.label, at.label_w, at.label_h, std::string(1, which) + "-" + p.id + " label");
         if (p.point >= 0 && p.point < kWheelBodies) shown.push_back(at.shown);
     }
@@ -433,20 +433,20 @@ std::vector<double> Builder::ring(const WheelChart& c, char which, const Ring& r
 }
 
 // Degrees, the sign's symbol and minutes from a point on the baseline, left to right.
-void Builder::label(draw::Group& g, const LabelText& l, Point at, const RingStyle& st) const {
+void Builder::label(draw::Group& g, const LabelText& l, Point at, const RingStyle& style) const {
     double x = at.x;
-    g.items.push_back(draw::Text{{x, at.y}, l.degrees, st.em, th_.text});
-    x += draw::text_width(l.degrees, st.em) + st.sign_gap();
+    g.items.push_back(draw::Text{{x, at.y}, l.degrees, style.em, th_.text});
+    x += draw::text_width(l.degrees, style.em) + style.sign_gap();
     const Symbol sign = Symbol(int(Symbol::aries) + l.sign);
-    const double sw = symbol_width(sign, st.sign_height());
-    g.items.push_back(symbol_lines(sign, {x + sw / 2, at.y - draw::kCapHeight * st.em / 2},
-                                   st.sign_height(), th_.element[l.sign % 4],
-                                   std::max(th_.thinnest, st.em / 14)));
-    x += sw + st.sign_gap();
-    g.items.push_back(draw::Text{{x, at.y}, l.minutes, st.em, th_.text});
+    const double sw = symbol_width(sign, style.sign_height());
+    g.items.push_back(symbol_lines(sign, {x + sw / 2, at.y - draw::kCapHeight * style.em / 2},
+                                   style.sign_height(), th_.element[l.sign % 4],
+                                   std::max(th_.thinnest, style.em / 14)));
+    x += sw + style.sign_gap();
+    g.items.push_back(draw::Text{{x, at.y}, l.minutes, style.em, th_.text});
     if (l.retro) {
-        x += draw::text_width(l.minutes, st.em);
-        g.items.push_back(draw::Text{{x, at.y}, "\u2009R", st.em, th_.retro});
+        x += draw::text_width(l.minutes, style.em);
+        g.items.push_back(draw::Text{{x, at.y}, "\u2009R", style.em, th_.retro});
     }
 }
 
@@ -454,7 +454,7 @@ void Builder::label(draw::Group& g, const LabelText& l, Point at, const RingStyl
 // chart and the whole square for two.
 void Builder::panel(double left, double top) {
     const double row = 0.031 * size_, em = 0.021 * size_;
-    const RingStyle st{em, em, 0, 0};
+    const RingStyle style{em, em, 0, 0};
     const std::vector<RingPoint> pa = ring_points(a_, th_, false);
     draw::Group& g = group("positions");
     const double name_x = left + 1.6 * em, pos_x = left + 8.5 * em, house_x = left + 16.5 * em;
@@ -478,14 +478,15 @@ void Builder::panel(double left, double top) {
         else
             g.items.push_back(centred(p.name, mark, 0.8 * em, p.colour, true));
         g.items.push_back(draw::Text{{name_x, y}, astro::kPointNames[i], em, th_.text});
-        label(g, label_text(a_.points[k], i < kWheelBodies && a_.retro[k]), {pos_x, y}, st);
+        label(g, label_text(a_.points[k], i < kWheelBodies && a_.retro[k]), {pos_x, y}, style);
         if (a_.houses && i != astro::kAscendant && i != astro::kMidheaven)
             g.items.push_back(draw::Text{{house_x, y},
                                          std::to_string(astro::house_of(*a_.houses, a_.points[k])),
                                          em,
                                          th_.text,
                                          draw::Anchor::middle});
-        if (b_) label(g, label_text(b_->points[k], i < kWheelBodies && b_->retro[k]), {b_x, y}, st);
+        if (b_)
+            label(g, label_text(b_->points[k], i < kWheelBodies && b_->retro[k]), {b_x, y}, style);
     }
 
     // The grid: a cell for each pair, the aspect's code in its kind's colour.
@@ -580,15 +581,15 @@ Wheel Builder::build() {
 
     // One chart: the zodiac outside, the points inside it. Two: chart B's points outside the
     // zodiac, so the ring gets narrower and the labels smaller.
-    const RingStyle st = b_ ? RingStyle{0.028 * R, 0.046 * R, 0.007 * R, 0.012 * R}
-                            : RingStyle{0.037 * R, 0.062 * R, 0.01 * R, 0.018 * R};
+    const RingStyle style = b_ ? RingStyle{0.028 * R, 0.046 * R, 0.007 * R, 0.012 * R}
+                               : RingStyle{0.037 * R, 0.062 * R, 0.01 * R, 0.018 * R};
     const double band = b_ ? 0.085 * R : 0.13 * R;
-    const Ring probe(f_, st, 0, -1);
+    const Ring probe(f_, style, 0, -1);
     const double depth = probe.depth();
     const double zodiac_out = b_ ? R - depth : R;
     const double zodiac_in = zodiac_out - band;
     const double ring_in = zodiac_in - depth;  // the inner ring's labels end here
-    const double house_band = (b_ ? 1.5 : 1.6) * st.em;
+    const double house_band = (b_ ? 1.5 : 1.6) * style.em;
     const double aspect = ring_in - house_band;
     w_.aspect_radius = aspect;
 
@@ -597,8 +598,8 @@ Wheel Builder::build() {
     draw::Group& circle = group("aspect-circle");
     circle.items.push_back(draw::Circle{{f_.cx, f_.cy}, aspect, th_.ink, width(0.002)});
     aspects(aspect);
-    w_.inner = ring(a_, 'A', Ring(f_, st, zodiac_in, -1), st, zodiac_in, true);
-    if (b_) w_.outer = ring(*b_, 'B', Ring(f_, st, zodiac_out, 1), st, zodiac_out, false);
+    w_.inner = ring(a_, 'A', Ring(f_, style, zodiac_in, -1), style, zodiac_in, true);
+    if (b_) w_.outer = ring(*b_, 'B', Ring(f_, style, zodiac_out, 1), style, zodiac_out, false);
     if (panel_) panel(size_ + 0.01 * size_, 0.02 * size_);
     return std::move(w_);
 }

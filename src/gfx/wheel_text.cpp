@@ -16,7 +16,7 @@ namespace gfx {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+using draw::kDegree;
 
 constexpr const char* kSymbols[kWheelBodies] = {"\u2609", "\u263D", "\u263F", "\u2640",
                                                 "\u2642", "\u2643", "\u2644", "\u2645",

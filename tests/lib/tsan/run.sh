@@ -8,11 +8,12 @@ cxx=$1 src=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 export CXX_FOR_TSAN=$cxx SRC_FOR_TSAN=$src OUT_FOR_TSAN=$out
-# Four compilations at a time: the series file alone takes most of the time.
+# Four compilations at a time: the series file alone takes most of the time. Line tables
+# (-g1) are all a race report needs for its stacks.
 printf '%s\n' "$src"/src/astro/*.cpp "$src"/src/lib/*.cpp "$src"/tests/lib/tsan/threads.cpp |
     xargs -P 4 -I{} bash -c '
         f={}; o="$OUT_FOR_TSAN/$(basename "$(dirname "$f")")_$(basename "$f" .cpp).o"
-        "$CXX_FOR_TSAN" -std=c++20 -O1 -g -fsanitize=thread -ffp-contract=off \
+        "$CXX_FOR_TSAN" -std=c++20 -O1 -g1 -fsanitize=thread -ffp-contract=off \
             -DSKYVANE_VERSION=\"tsan\" -I"$SRC_FOR_TSAN/src" -I"$SRC_FOR_TSAN/include" \
             -c "$f" -o "$o"'
 "$cxx" -fsanitize=thread "$out"/*.o -o "$out/threads"
