@@ -1,6 +1,7 @@
 // Reducing a longitude into one turn: every result is a longitude, and the same point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/circle.h"
